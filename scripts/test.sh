@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs the tests: the normal build, then the tests
+# that need no display again under AddressSanitizer and UBSan, then the
+# window end to end under Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+jobs=$(nproc)
+
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+
+cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELL_SANITIZE=ON -DVELL_WITH_UI=OFF -DVELL_WITH_BENCH=OFF >/dev/null
+cmake --build "$root/build-sanitize" --parallel
+ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
+
+if [ -x "$root/scripts/e2e.sh" ]; then
+  "$root/scripts/e2e.sh"
+fi

@@ -1,0 +1,7 @@
+#include "effects/Random.h"
+
+namespace vell {
+
+std::uint32_t RandSeed = 0;
+
+} // namespace vell

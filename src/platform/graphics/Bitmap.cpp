@@ -1,0 +1,116 @@
+#include "Bitmap.h"
+
+#include "BitmapCanvas.h"
+#include "BmpReader.h"
+#include "BmpWriter.h"
+#include "Exceptions.h"
+#include "Messages.h"
+#include "PixelConversion.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace vell {
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+void TBitmap::LoadFromFile(const std::string& FileName)
+{
+    std::ifstream file(FileName, std::ios::binary);
+    if (!file)
+        throw EFOpenError(FileName);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
+        throw EReadError();
+    LoadFromBytes(bytes);
+}
+
+void TBitmap::LoadFromBytes(std::span<const std::uint8_t> Bytes)
+{
+    if (Bytes.empty()) {
+        // An empty file leaves an empty picture. A picture that had pixels
+        // still hears of it, so that nobody keeps an address into them.
+        const bool hadStore = FStore.Data() != nullptr;
+        FStore = PixelStore();
+        if (hadStore)
+            Changed(this);
+        return;
+    }
+    Commit(ReadBmp(Bytes));
+}
+
+void TBitmap::SaveToFile(const std::string& FileName) const
+{
+    const std::vector<std::uint8_t> bytes = EncodeBmp(FStore);
+    std::ofstream file(FileName, std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw EFCreateError(FileName);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+        throw EWriteError();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat Value)
+{
+    if (Value != TPixelFormat::pf24bit)
+        throw EInvalidGraphicOperation(messages::InvalidBitmap, TFault::BitCount);
+    if (FStore.BitsPerPixel() == 24 && !FStore.TopDown())
+        return;
+    if (FStore.Empty()) {
+        // An empty picture stays empty but takes the depth.
+        PixelStore store;
+        store.SetBitsPerPixel(24);
+        Commit(std::move(store));
+        return;
+    }
+    Commit(ConvertToBgr24(FStore));
+}
+
+void TBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight)
+{
+    const int depth = FStore.BitsPerPixel() == 0 ? 24 : FStore.BitsPerPixel();
+    PixelStore store = PixelStore::Allocate(NewWidth, NewHeight, depth);
+    store.Palette = FStore.Palette;
+    store.Masks = FStore.Masks;
+    Commit(std::move(store));
+}
+
+std::uint8_t* TBitmap::ScanLine(std::int32_t Row)
+{
+    return const_cast<std::uint8_t*>(std::as_const(*this).ScanLine(Row));
+}
+
+const std::uint8_t* TBitmap::ScanLine(std::int32_t Row) const
+{
+    if (FStore.Empty() && Row == 0)
+        return nullptr;
+    if (Row < 0 || Row >= FStore.Height())
+        throw EInvalidGraphicOperation(messages::ScanLineRange, TFault::ScanLineIndex);
+    return FStore.Row(Row);
+}
+
+TCanvas* TBitmap::Canvas()
+{
+    if (!FCanvas)
+        FCanvas = std::make_unique<TBitmapCanvas>(*this);
+    return FCanvas.get();
+}
+
+void TBitmap::Changed(TObject* /*Sender*/)
+{
+    FModified = true;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TBitmap::Commit(PixelStore&& store)
+{
+    FStore = std::move(store);
+    Changed(this);
+}
+
+} // namespace vell

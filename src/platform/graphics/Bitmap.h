@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Object.h"
+#include "PixelFormat.h"
+#include "PixelStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace vell {
+
+class TCanvas;
+
+// A picture with a pixel store of its own. Every operation that gives the
+// picture a new store ends with exactly one Changed(this); a failed one
+// leaves the picture as it was and notifies nothing.
+class TBitmap : public TObject {
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    // Reads a BMP file. A file of 0 bytes leaves an empty picture.
+    // Throws EFOpenError, EInvalidGraphic, EReadError or EBitmapTooLarge.
+    void LoadFromFile(const std::string& FileName);
+    // The same from bytes already in memory.
+    void LoadFromBytes(std::span<const std::uint8_t> Bytes);
+
+    // Writes an uncompressed BMP of the picture's depth (24 bits at least).
+    void SaveToFile(const std::string& FileName) const;
+
+    TPixelFormat PixelFormat() const noexcept { return FStore.Format(); }
+    // pf24bit converts a picture of any other depth into a new bottom-up
+    // 24-bit store; on a 24-bit picture it does nothing.
+    void SetPixelFormat(TPixelFormat Value);
+
+    virtual std::int32_t Width() const noexcept { return FStore.Width(); }
+    virtual std::int32_t Height() const noexcept { return FStore.Height(); }
+    bool Empty() const noexcept { return FStore.Empty(); }
+
+    // A new zero-filled store of the same depth (24 bits for a picture that
+    // never had one).
+    void SetSize(std::int32_t NewWidth, std::int32_t NewHeight);
+
+    // Address of picture row Row (0 = top). Row 0 of an empty picture is
+    // null; any other row outside the picture throws EInvalidGraphicOperation.
+    std::uint8_t* ScanLine(std::int32_t Row);
+    const std::uint8_t* ScanLine(std::int32_t Row) const;
+
+    TCanvas* Canvas();
+
+    bool Modified() const noexcept { return FModified; }
+    const PixelStore& Store() const noexcept { return FStore; }
+
+    TNotifyEvent OnChange;
+
+protected:
+    // Marks the picture modified and raises OnChange.
+    virtual void Changed(TObject* Sender);
+
+private:
+    friend class TBitmapCanvas;
+    void Commit(PixelStore&& store);
+
+    PixelStore FStore;
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FModified = false;
+};
+
+} // namespace vell

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vell {
+
+// Which check refused a picture. Users read the fixed message; tests can
+// assert the exact reason.
+enum class TFault {
+    None,
+    FileOpen,
+    FileCreate,
+    Truncated,        // the data ends before what the header announces
+    Signature,        // no "BM" at the start
+    HeaderSize,       // an info-header size no BMP version has
+    Dimensions,       // width or height zero, negative or absurd
+    Planes,
+    BitCount,
+    Compression,      // unknown, or not valid for the bit count
+    Palette,          // colour count impossible for the depth or the file
+    Masks,            // bit-field masks overlapping or not contiguous
+    PixelOffset,      // pixel data offset outside the file
+    RleData,          // RLE stream malformed
+    TooLarge,         // store would pass the addressing limit
+    ScanLineIndex,
+    Write,
+    Timer,
+};
+
+// Base of every exception the platform layer raises. Message() is the text
+// the error box shows.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message, TFault fault = TFault::None)
+        : std::runtime_error(message), FFault(fault) {}
+    std::string Message() const { return what(); }
+    TFault Fault() const noexcept { return FFault; }
+
+private:
+    TFault FFault;
+};
+
+// Fills the one "%s" of a fixed text.
+std::string FormatMessage(std::string_view pattern, std::string_view argument);
+
+class EFOpenError : public Exception {
+public:
+    explicit EFOpenError(std::string_view fileName);
+};
+
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(std::string_view fileName);
+};
+
+class EReadError : public Exception {
+public:
+    explicit EReadError(TFault fault = TFault::Truncated);
+};
+
+class EWriteError : public Exception {
+public:
+    EWriteError();
+};
+
+class EInvalidGraphic : public Exception {
+public:
+    explicit EInvalidGraphic(TFault fault);
+};
+
+// A picture whose store our 32-bit row addressing could not reach.
+class EBitmapTooLarge : public Exception {
+public:
+    EBitmapTooLarge();
+};
+
+class EInvalidGraphicOperation : public Exception {
+public:
+    explicit EInvalidGraphicOperation(std::string_view message, TFault fault);
+};
+
+class EOutOfResources : public Exception {
+public:
+    explicit EOutOfResources(std::string_view message, TFault fault);
+};
+
+} // namespace vell

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vell {
+
+// A rectangle as the component library gives one: Right and Bottom are
+// one past the last column and row.
+struct TRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    constexpr std::int32_t Width() const noexcept { return Right - Left; }
+    constexpr std::int32_t Height() const noexcept { return Bottom - Top; }
+    constexpr bool IsEmpty() const noexcept { return Right <= Left || Bottom <= Top; }
+    friend constexpr bool operator==(const TRect&, const TRect&) = default;
+};
+
+constexpr TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) noexcept
+{
+    return {left, top, right, bottom};
+}
+
+} // namespace vell
