@@ -2,12 +2,150 @@
 
 #include "Exceptions.h"
 
+#include <limits>
+
 namespace vell {
 
-// Placeholder until the writer lands.
-std::vector<std::uint8_t> EncodeBmp(const PixelStore& /*store*/)
+namespace {
+
+constexpr std::uint32_t FileHeaderBytes = 14;
+constexpr std::uint32_t InfoHeaderBytes = 40;
+constexpr std::uint32_t BiRgb = 0;
+constexpr std::uint32_t BiBitfields = 3;
+
+constexpr TChannelMasks Default16{0x7C00, 0x03E0, 0x001F, 0};
+constexpr TChannelMasks Default32{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+
+bool Paletted(int bitsPerPixel) noexcept
 {
-    throw EWriteError();
+    return bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4 || bitsPerPixel == 8;
+}
+
+// Masks that BI_RGB already means need not be written. A store without
+// masks has the BI_RGB layout. Alpha cannot be told in a 40-byte header and
+// carries no colour, so it does not decide.
+bool PlainLayout(const PixelStore& store) noexcept
+{
+    TChannelMasks colour = store.Masks;
+    colour.Alpha = 0;
+    if (colour == TChannelMasks{})
+        return true;
+    return colour == (store.BitsPerPixel() == 16 ? Default16 : Default32);
+}
+
+// The masks must fit the pixel; ones that overlap would not read back.
+bool MasksFit(const TChannelMasks& masks, int bitsPerPixel) noexcept
+{
+    const std::uint64_t pixelBits = (std::uint64_t{1} << bitsPerPixel) - 1;
+    if ((masks.Red | masks.Green | masks.Blue) & ~pixelBits)
+        return false;
+    return (masks.Red & masks.Green) == 0 && (masks.Red & masks.Blue) == 0 && (masks.Green & masks.Blue) == 0;
+}
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<std::uint8_t>& bytes) : FBytes(bytes) {}
+
+    void U16(std::uint32_t value)
+    {
+        FBytes.push_back(static_cast<std::uint8_t>(value));
+        FBytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    }
+    void U32(std::uint32_t value)
+    {
+        U16(value & 0xFFFF);
+        U16(value >> 16);
+    }
+    void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+
+private:
+    std::vector<std::uint8_t>& FBytes;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
+{
+    // A BMP holds at least one pixel; an empty picture has no file form.
+    if (store.Empty() || store.Data() == nullptr)
+        throw EWriteError();
+
+    const int depth = store.BitsPerPixel();
+    const bool paletted = Paletted(depth);
+    if (!paletted && depth != 16 && depth != 24 && depth != 32)
+        throw EWriteError();
+
+    std::uint32_t colours = 0;
+    if (paletted) {
+        // A colour count of 0 in the header would mean a full table, so an
+        // empty one cannot be told; one longer than the depth cannot be used.
+        if (store.Palette.empty() || store.Palette.size() > (std::size_t{1} << depth))
+            throw EWriteError();
+        colours = static_cast<std::uint32_t>(store.Palette.size());
+    }
+
+    const bool bitfields = (depth == 16 || depth == 32) && !PlainLayout(store);
+    if (bitfields && !MasksFit(store.Masks, depth))
+        throw EWriteError();
+
+    const std::int64_t rowBytes = RowBytes(store.Width(), depth);
+    if (rowBytes != store.Stride()
+        || static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(store.Height()) != store.Size())
+        throw EWriteError();
+
+    const std::uint32_t tableBytes = paletted ? colours * 4 : bitfields ? 12 : 0;
+    const std::uint32_t pixelOffset = FileHeaderBytes + InfoHeaderBytes + tableBytes;
+    const std::uint64_t imageBytes = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(store.Height());
+    const std::uint64_t fileBytes = pixelOffset + imageBytes;
+    // Both sizes are 32-bit fields of the headers.
+    if (fileBytes > std::numeric_limits<std::uint32_t>::max())
+        throw EWriteError();
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(fileBytes));
+    ByteWriter out(bytes);
+
+    bytes.push_back('B');
+    bytes.push_back('M');
+    out.U32(static_cast<std::uint32_t>(fileBytes));
+    out.U32(0); // two reserved words
+    out.U32(pixelOffset);
+
+    out.U32(InfoHeaderBytes);
+    out.I32(store.Width());
+    out.I32(store.Height()); // positive: bottom-up
+    out.U16(1);
+    out.U16(static_cast<std::uint32_t>(depth));
+    out.U32(bitfields ? BiBitfields : BiRgb);
+    out.U32(static_cast<std::uint32_t>(imageBytes));
+    out.U32(0); // no resolution recorded
+    out.U32(0);
+    out.U32(colours);
+    out.U32(0);
+
+    if (paletted)
+        for (const TRGBQuad& entry : store.Palette) {
+            bytes.push_back(entry.Blue);
+            bytes.push_back(entry.Green);
+            bytes.push_back(entry.Red);
+            bytes.push_back(0);
+        }
+    if (bitfields) {
+        out.U32(store.Masks.Red);
+        out.U32(store.Masks.Green);
+        out.U32(store.Masks.Blue);
+    }
+
+    // Rows go out bottom row first; the fill bytes are written as zeros
+    // whatever the store holds there.
+    const auto pixelBytes = static_cast<std::size_t>((std::int64_t{store.Width()} * depth + 7) / 8);
+    const auto fillBytes = static_cast<std::size_t>(rowBytes) - pixelBytes;
+    for (std::int32_t y = store.Height() - 1; y >= 0; --y) {
+        const std::uint8_t* row = store.Row(y);
+        bytes.insert(bytes.end(), row, row + pixelBytes);
+        bytes.insert(bytes.end(), fillBytes, 0);
+    }
+    return bytes;
 }
 
 } // namespace vell

@@ -1,0 +1,40 @@
+#include "replay/Progress.h"
+
+#include "replay/ReplayMessages.h"
+
+#include <string>
+#include <utility>
+
+namespace vell::replay {
+
+TProgress::TProgress(std::int64_t Total, TSink Sink, TClock Clock)
+    : FTotal(Total), FSink(std::move(Sink)), FClock(std::move(Clock)), FStart(FClock())
+{
+}
+
+TProgress::~TProgress()
+{
+    Finish();
+}
+
+void TProgress::Step(std::int64_t Done)
+{
+    const auto now = FClock();
+    if (FFinished || now - FStart < Delay)
+        return;
+    // The last step is always drawn, so that the line ends on the total.
+    if (FShown && now - FShownAt < Interval && Done != FTotal)
+        return;
+    FSink("\r" + std::string(messages::Prefix) + std::to_string(Done) + " of " + std::to_string(FTotal) + " events");
+    FShown = true;
+    FShownAt = now;
+}
+
+void TProgress::Finish()
+{
+    if (FShown && !FFinished)
+        FSink("\n");
+    FFinished = true;
+}
+
+} // namespace vell::replay

@@ -1,0 +1,119 @@
+#include "replay/ReplayOptions.h"
+
+#include "replay/ReplayMessages.h"
+#include "replay/UsageError.h"
+
+#include <filesystem>
+
+namespace vell::replay {
+
+const std::string_view HelpText =
+    R"(Usage: vell-replay [options] EVENT...
+Loads landscape.bmp, leafs.bmp and lens.bmp as the vell window does, applies
+the events in order as the window's controls would, and writes the work
+picture as a 24-bit BMP.
+
+Events:
+  blend=P          move the upper slider to P (0 to 100): leaf blend
+  tint=P           move the lower slider to P (0 to 100): tint fade
+  blur             click "Blur"
+  light            click "Light"
+  tick             one tick of "Noise"
+  N*EVENT          EVENT N times in a row, e.g. 200*tick
+
+Options:
+  --dir DIR         read the three pictures from DIR (default: the working
+                    directory)
+  --landscape FILE  read the landscape from FILE, as given, instead
+  --leafs FILE      read the leaves picture from FILE instead
+  --lens FILE       read the lens from FILE instead
+  -o, --out FILE    write the result to FILE (default: work.bmp); an existing
+                    FILE is replaced only once the new one is complete
+  --help            show this help and exit
+  --version         show the version and exit
+
+Light and Noise draw from one random sequence that starts afresh on every
+run, so the same events give the same picture every time.
+)";
+
+namespace {
+
+struct TValueOption {
+    std::string_view Long;
+    std::string_view Short;
+};
+
+// Matches "--name VALUE", "--name=VALUE" and, for a short name, "-o VALUE".
+// Returns the value and moves `at` past it, or nullopt when `arg` is not
+// this option.
+std::optional<std::string> TakeValue(const TValueOption& option, std::span<const std::string> args, std::size_t& at)
+{
+    const std::string& arg = args[at];
+    std::optional<std::string> value;
+    if (arg == option.Long || (!option.Short.empty() && arg == option.Short)) {
+        if (at + 1 >= args.size())
+            throw EUsageError(FormatMessage(messages::MissingValue, arg));
+        value = args[++at];
+    } else if (arg.size() > option.Long.size() && arg.starts_with(option.Long) && arg[option.Long.size()] == '=') {
+        value = arg.substr(option.Long.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    if (value->empty())
+        throw EUsageError(FormatMessage(messages::MissingValue, option.Long));
+    return value;
+}
+
+} // namespace
+
+TReplayOptions ParseReplayOptions(std::span<const std::string> Args)
+{
+    TReplayOptions options;
+    bool eventsOnly = false;
+    for (std::size_t at = 0; at < Args.size(); ++at) {
+        const std::string& arg = Args[at];
+        if (eventsOnly || !arg.starts_with('-')) {
+            options.Events.push_back(ParseEvent(arg));
+            continue;
+        }
+        if (arg == "--") {
+            eventsOnly = true;
+        } else if (arg == "--help") {
+            options.Help = true;
+        } else if (arg == "--version") {
+            options.Version = true;
+        } else if (auto dir = TakeValue({"--dir", ""}, Args, at)) {
+            options.Dir = std::move(*dir);
+        } else if (auto landscape = TakeValue({"--landscape", ""}, Args, at)) {
+            options.Landscape = std::move(landscape);
+        } else if (auto leafs = TakeValue({"--leafs", ""}, Args, at)) {
+            options.Leafs = std::move(leafs);
+        } else if (auto lens = TakeValue({"--lens", ""}, Args, at)) {
+            options.Lens = std::move(lens);
+        } else if (auto out = TakeValue({"--out", "-o"}, Args, at)) {
+            options.Out = std::move(*out);
+        } else {
+            throw EUsageError(FormatMessage(messages::UnknownOption, arg));
+        }
+    }
+    if (options.Events.empty() && !options.Help && !options.Version)
+        throw EUsageError(std::string(messages::NoEvents));
+    return options;
+}
+
+TPictureFiles PictureFiles(const TReplayOptions& Options)
+{
+    TPictureFiles files;
+    const auto place = [&](std::string& file, const std::optional<std::string>& replacement) {
+        if (replacement)
+            file = *replacement;
+        else if (!Options.Dir.empty())
+            file = (std::filesystem::path(Options.Dir) / file).string();
+    };
+    place(files.Landscape, Options.Landscape);
+    place(files.Leafs, Options.Leafs);
+    place(files.Lens, Options.Lens);
+    return files;
+}
+
+} // namespace vell::replay

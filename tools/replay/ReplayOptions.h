@@ -1,0 +1,35 @@
+#pragma once
+
+#include "picture/PictureSet.h"
+#include "replay/ReplayEvent.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vell::replay {
+
+// Everything the command line says, read before anything is run.
+struct TReplayOptions {
+    std::string Dir;                      // where the three pictures are; empty: the working directory
+    std::optional<std::string> Landscape; // a file in place of DIR/landscape.bmp, taken as given
+    std::optional<std::string> Leafs;
+    std::optional<std::string> Lens;
+    std::string Out = "work.bmp";
+    std::vector<TReplayEvent> Events;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Reads the arguments after the program name. Throws EUsageError.
+TReplayOptions ParseReplayOptions(std::span<const std::string> Args);
+
+// The files to load, in the window's names unless the options replace them.
+TPictureFiles PictureFiles(const TReplayOptions& Options);
+
+// What --help prints.
+extern const std::string_view HelpText;
+
+} // namespace vell::replay

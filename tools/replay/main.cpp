@@ -1,0 +1,73 @@
+// vell-replay: the window's events replayed on BMP files, headless.
+
+#include "platform/graphics/Exceptions.h"
+#include "replay/ExitStatus.h"
+#include "replay/Replay.h"
+#include "replay/ReplayMessages.h"
+#include "replay/ReplayOptions.h"
+#include "replay/UsageError.h"
+#include "replay/Version.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace vell::replay;
+
+int Fail(std::string_view message, int status)
+{
+    std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(messages::Prefix.size()), messages::Prefix.data(),
+                 static_cast<int>(message.size()), message.data());
+    return status;
+}
+
+void ToStderr(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file size limit, write() should fail and let the temporary
+    // file be removed, rather than the signal end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    TReplayOptions options;
+    try {
+        options = ParseReplayOptions(args);
+    } catch (const EUsageError& error) {
+        return Fail(error.Message(), exitstatus::Usage);
+    }
+
+    if (options.Help || options.Version) {
+        if (options.Help)
+            std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        else
+            std::printf("vell-replay %.*s\n", static_cast<int>(Version.size()), Version.data());
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exitstatus::Success : exitstatus::Failure;
+    }
+
+    try {
+        RunReplay(options, ::isatty(STDERR_FILENO) ? TProgress::TSink(ToStderr) : TProgress::TSink());
+    } catch (const vell::Exception& error) {
+        return Fail(error.Message(), exitstatus::Failure);
+    } catch (const std::bad_alloc&) {
+        return Fail(messages::OutOfMemory, exitstatus::Failure);
+    } catch (const std::exception& error) {
+        return Fail(error.what(), exitstatus::Failure);
+    }
+    return exitstatus::Success;
+}
