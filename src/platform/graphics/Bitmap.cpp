@@ -4,11 +4,11 @@
 #include "BmpReader.h"
 #include "BmpWriter.h"
 #include "Exceptions.h"
+#include "FileSource.h"
 #include "Messages.h"
 #include "PixelConversion.h"
 
 #include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -19,13 +19,14 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
-    std::ifstream file(FileName, std::ios::binary);
-    if (!file)
-        throw EFOpenError(FileName);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        throw EReadError();
-    LoadFromBytes(bytes);
+    // Read by position, so that a hostile header is refused before the rest
+    // of the file is read or a store is allocated for it.
+    const TFileSource file(FileName);
+    if (file.Size() == 0) {
+        LoadFromBytes({});
+        return;
+    }
+    Commit(ReadBmp(file));
 }
 
 void TBitmap::LoadFromBytes(std::span<const std::uint8_t> Bytes)

@@ -16,7 +16,7 @@ bool FitsStoreLimit(std::int64_t width, std::int64_t height, int bitsPerPixel) n
     return height == 0 || rowBytes <= limits::MaxStoreBytes / height;
 }
 
-PixelStore PixelStore::Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
+PixelStore PixelStore::Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
 {
     if (!FitsStoreLimit(width, height, bitsPerPixel))
         throw EBitmapTooLarge();
@@ -27,8 +27,22 @@ PixelStore PixelStore::Allocate(std::int32_t width, std::int32_t height, int bit
     store.FTopDown = topDown;
     store.FStride = static_cast<std::int32_t>(RowBytes(width, bitsPerPixel));
     store.FSize = static_cast<std::size_t>(store.FStride) * static_cast<std::size_t>(height);
+    return store;
+}
+
+PixelStore PixelStore::Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
+{
+    PixelStore store = Layout(width, height, bitsPerPixel, topDown);
     if (store.FSize > 0)
         store.FBits = std::make_unique<std::uint8_t[]>(store.FSize);
+    return store;
+}
+
+PixelStore PixelStore::AllocateForOverwrite(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
+{
+    PixelStore store = Layout(width, height, bitsPerPixel, topDown);
+    if (store.FSize > 0)
+        store.FBits = std::make_unique_for_overwrite<std::uint8_t[]>(store.FSize);
     return store;
 }
 

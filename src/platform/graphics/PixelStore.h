@@ -35,6 +35,9 @@ public:
 
     // A zero-filled store. Throws EBitmapTooLarge past the store limit.
     static PixelStore Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown = false);
+    // The same with bytes left unset, for a caller that writes every byte.
+    static PixelStore AllocateForOverwrite(std::int32_t width, std::int32_t height, int bitsPerPixel,
+                                           bool topDown = false);
 
     std::int32_t Width() const noexcept { return FWidth; }
     std::int32_t Height() const noexcept { return FHeight; }
@@ -60,6 +63,8 @@ public:
     void SetBitsPerPixel(int bitsPerPixel) noexcept { FBitsPerPixel = bitsPerPixel; }
 
 private:
+    static PixelStore Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown);
+
     std::ptrdiff_t RowOffset(std::int32_t y) const noexcept
     {
         const std::int32_t memoryRow = FTopDown ? y : FHeight - 1 - y;

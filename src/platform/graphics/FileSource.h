@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ByteSource.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vell {
+
+// A file opened for reading, read by position. Only regular files open.
+class TFileSource final : public TByteSource {
+public:
+    // Throws EFOpenError with the name as given.
+    explicit TFileSource(const std::string& fileName);
+    ~TFileSource() override;
+    TFileSource(const TFileSource&) = delete;
+    TFileSource& operator=(const TFileSource&) = delete;
+
+    std::uint64_t Size() const noexcept override { return FSize; }
+    void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const override;
+
+private:
+    int FHandle = -1;
+    std::uint64_t FSize = 0;
+};
+
+} // namespace vell

@@ -1,0 +1,103 @@
+#pragma once
+
+// Small BMP files built in memory, for tests that need a header saying
+// exactly one thing.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdlib.h>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vell::test {
+
+inline void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+
+struct BmpSpec {
+    std::int32_t Width = 1;
+    std::int32_t Height = 1;          // negative: top-down
+    std::uint16_t BitCount = 24;
+    std::uint32_t Compression = 0;
+    std::uint32_t ColorsUsed = 0;
+    std::vector<std::uint32_t> Palette;   // 0x00RRGGBB entries, written as B, G, R, 0
+    std::vector<std::uint32_t> Masks;     // written just after a 40-byte header
+    std::vector<std::uint8_t> Pixels;     // exactly as they stand in the file
+};
+
+// A file with a 40-byte header; the pixel offset points just past the
+// palette.
+inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec)
+{
+    const std::uint32_t offset =
+        static_cast<std::uint32_t>(14 + 40 + 4 * spec.Masks.size() + 4 * spec.Palette.size());
+    std::vector<std::uint8_t> out{'B', 'M'};
+    PutU32(out, offset + static_cast<std::uint32_t>(spec.Pixels.size()));
+    PutU32(out, 0);
+    PutU32(out, offset);
+    PutU32(out, 40);
+    PutU32(out, static_cast<std::uint32_t>(spec.Width));
+    PutU32(out, static_cast<std::uint32_t>(spec.Height));
+    PutU16(out, 1);
+    PutU16(out, spec.BitCount);
+    PutU32(out, spec.Compression);
+    PutU32(out, static_cast<std::uint32_t>(spec.Pixels.size()));
+    PutU32(out, 2835);
+    PutU32(out, 2835);
+    PutU32(out, spec.ColorsUsed);
+    PutU32(out, 0);
+    for (const std::uint32_t mask : spec.Masks)
+        PutU32(out, mask);
+    for (const std::uint32_t colour : spec.Palette)
+        PutU32(out, colour & 0xFFFFFF);
+    out.insert(out.end(), spec.Pixels.begin(), spec.Pixels.end());
+    return out;
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A scratch directory removed with the object.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vell-test-XXXXXX").string();
+        FPath = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const noexcept { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+} // namespace vell::test
