@@ -3,22 +3,66 @@
 #include "effects/Random.h"
 #include "picture/Rastrum.h"
 
+#include <array>
+
 namespace vell {
 
-// Placeholder: the straightforward tick.
+namespace {
+
+// The generator k steps ahead: state x (A^k) + (A^(k-1) + ... + 1), so the
+// five draws of a pixel come from one state without waiting on each other.
+struct TJump {
+    std::uint32_t Multiplier;
+    std::uint32_t Increment;
+};
+
+constexpr std::array<TJump, noise::DrawsPerPixel + 1> MakeJumps()
+{
+    std::array<TJump, noise::DrawsPerPixel + 1> jumps{};
+    jumps[0] = {1u, 0u};
+    for (std::size_t k = 1; k < jumps.size(); ++k)
+        jumps[k] = {jumps[k - 1].Multiplier * RandomMultiplier, jumps[k - 1].Increment * RandomMultiplier + 1u};
+    return jumps;
+}
+
+constexpr auto Jumps = MakeJumps();
+
+inline std::uint32_t Ahead(std::uint32_t state, std::size_t k) noexcept
+{
+    return state * Jumps[k].Multiplier + Jumps[k].Increment;
+}
+
+inline std::uint32_t Scale(std::uint32_t state, std::uint32_t n) noexcept
+{
+    return static_cast<std::uint32_t>((std::uint64_t{state} * n) >> 32);
+}
+
+} // namespace
+
 void Noise(const TRastrum* Landscape, TRastrum* Work)
 {
     if (!Landscape || !Work)
         return;
+    // The draws are taken even where a pixel would fall outside Work (an
+    // empty Work, one smaller than Landscape), so a tick always moves the
+    // sequence on by the same count.
+    const auto width = static_cast<std::uint32_t>(Landscape->Width());
+    const auto height = static_cast<std::uint32_t>(Landscape->Height());
+    const auto workWidth = static_cast<std::uint32_t>(Work->Width());
+    const auto workHeight = static_cast<std::uint32_t>(Work->Height());
+    std::uint32_t state = RandSeed;
     for (std::int32_t i = 0; i < noise::PixelsPerTick; ++i) {
-        const std::int32_t x = Random(Landscape->Width());
-        const std::int32_t y = Random(Landscape->Height());
-        const auto blue = static_cast<std::uint8_t>(Random(256));
-        const auto red = static_cast<std::uint8_t>(Random(256));
-        const auto green = static_cast<std::uint8_t>(Random(256));
-        if (x < Work->Width() && y < Work->Height())
-            Work->WritePixel(x, y, {blue, green, red});
+        const std::uint32_t x = Scale(Ahead(state, 1), width);
+        const std::uint32_t y = Scale(Ahead(state, 2), height);
+        // Random(256) is the top byte of the new state.
+        const auto blue = static_cast<std::uint8_t>(Ahead(state, 3) >> 24);
+        const auto red = static_cast<std::uint8_t>(Ahead(state, 4) >> 24);
+        const auto green = static_cast<std::uint8_t>(Ahead(state, 5) >> 24);
+        state = Ahead(state, 5);
+        if (x < workWidth && y < workHeight)
+            Work->WritePixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), {blue, green, red});
     }
+    RandSeed = state;
 }
 
 } // namespace vell

@@ -1,27 +1,35 @@
 #include "effects/TintFade.h"
 
+#include "effects/ChannelMix.h"
 #include "picture/Rastrum.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vell {
 
-// Placeholder: a straightforward extended-precision pass.
 void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
 {
     if (!Landscape || !Work)
         return;
     const std::int32_t width = std::min(Landscape->Width(), Work->Width());
     const std::int32_t height = std::min(Landscape->Height(), Work->Height());
-    const long double c = 0.01L;
-    const long double w1 = Position * c, w2 = (100 - Position) * c;
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) {
-            TPixel24 a;
-            Landscape->ReadPixel(x, y, a);
-            const auto fade = [&](std::uint8_t p, int t) { return static_cast<std::uint8_t>(p * w1 + w2 * t); };
-            Work->WritePixel(x, y, {fade(a.Blue, 200), fade(a.Green, 255), fade(a.Red, 200)});
-        }
+    if (width <= 0 || height <= 0)
+        return;
+    // The fade is the blend with a picture of the tint colour: one row of it
+    // serves every row.
+    const auto count = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> tintRow(count);
+    for (std::size_t i = 0; i < count; i += 3) {
+        tintRow[i] = tint::Colour.Blue;
+        tintRow[i + 1] = tint::Colour.Green;
+        tintRow[i + 2] = tint::Colour.Red;
+    }
+    // Position is the landscape's share, so the landscape takes the first place.
+    const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
+    const effects::TPath path = effects::ActivePath();
+    for (std::int32_t y = height - 1; y >= 0; --y)
+        effects::MixBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
 }
 
 } // namespace vell

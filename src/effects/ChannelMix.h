@@ -1,0 +1,42 @@
+#pragma once
+
+#include "effects/Paths.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vell::effects {
+
+// The extended-precision channel mix of the two sliders, in integers. With
+// X = a x P + b x (100 - P), the mix is floor(X / 100) except where X is a
+// multiple of 100: there the rounded sum can fall just short of the whole
+// number and truncate to one less. Which pairs do is fixed per position
+// and kept as one bit per (a, b).
+class TMixCorrections {
+public:
+    explicit TMixCorrections(std::int32_t Position);
+
+    std::int32_t Position() const noexcept { return FPosition; }
+    // Whether any pair at this position comes out one lower.
+    bool Any() const noexcept { return FAny; }
+    bool Lower(std::uint8_t A, std::uint8_t B) const noexcept
+    {
+        const unsigned index = (unsigned{A} << 8) | B;
+        return ((FBits[index >> 3] >> (index & 7u)) & 1u) != 0;
+    }
+
+private:
+    std::int32_t FPosition;
+    bool FAny = false;
+    std::array<std::uint8_t, 256 * 256 / 8> FBits{};
+};
+
+// The corrections of a position 0..100, computed on first use and kept.
+const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
+
+// Out[i] := mix(A[i], B[i], Position) for Count channel bytes.
+void MixBytes(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
+              const TMixCorrections& Corrections, TPath Path) noexcept;
+
+} // namespace vell::effects

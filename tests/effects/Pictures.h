@@ -1,0 +1,97 @@
+#pragma once
+
+#include "effects/Paths.h"
+#include "picture/Rastrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vell::testing {
+
+inline std::unique_ptr<TRastrum> MakePicture(std::int32_t width, std::int32_t height,
+                                             const std::function<TPixel24(std::int32_t, std::int32_t)>& pixel = {})
+{
+    auto picture = std::make_unique<TRastrum>();
+    picture->SetSize(width, height);
+    if (pixel)
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x)
+                picture->WritePixel(x, y, pixel(x, y));
+    return picture;
+}
+
+inline std::unique_ptr<TRastrum> MakeFilled(std::int32_t width, std::int32_t height, TPixel24 colour)
+{
+    return MakePicture(width, height, [colour](std::int32_t, std::int32_t) { return colour; });
+}
+
+inline std::unique_ptr<TRastrum> MakeRandom(std::int32_t width, std::int32_t height, std::uint32_t seed)
+{
+    std::mt19937 engine(seed);
+    return MakePicture(width, height, [&engine](std::int32_t, std::int32_t) {
+        const std::uint32_t v = engine();
+        return TPixel24{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16)};
+    });
+}
+
+inline TPixel24 PixelAt(const TRastrum& picture, std::int32_t x, std::int32_t y)
+{
+    TPixel24 p;
+    picture.ReadPixel(x, y, p);
+    return p;
+}
+
+// Every pixel, row by row, for whole-picture comparisons.
+inline std::vector<TPixel24> Pixels(const TRastrum& picture)
+{
+    std::vector<TPixel24> all;
+    for (std::int32_t y = 0; y < picture.Height(); ++y)
+        for (std::int32_t x = 0; x < picture.Width(); ++x)
+            all.push_back(PixelAt(picture, x, y));
+    return all;
+}
+
+// The whole store, fill bytes included, to show that nothing beyond the
+// pixels changed.
+inline std::vector<std::uint8_t> StoreBytes(const TRastrum& picture)
+{
+    const auto* begin = picture.Height() > 0 ? picture.Row(picture.Height() - 1) : nullptr;
+    return begin ? std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(picture.Height()) * picture.LineBytes())
+                 : std::vector<std::uint8_t>{};
+}
+
+inline std::vector<effects::TPath> AvailablePaths()
+{
+    std::vector<effects::TPath> paths;
+    for (const effects::TPath path : {effects::TPath::Portable, effects::TPath::Avx2})
+        if (effects::PathAvailable(path))
+            paths.push_back(path);
+    return paths;
+}
+
+inline std::string PathName(const ::testing::TestParamInfo<effects::TPath>& info)
+{
+    return info.param == effects::TPath::Avx2 ? "Avx2" : "Portable";
+}
+
+// Runs a test on one path and restores the default afterwards.
+class PathTest : public ::testing::TestWithParam<effects::TPath> {
+protected:
+    void SetUp() override
+    {
+        FSaved = effects::ActivePath();
+        effects::SelectPath(GetParam());
+    }
+    void TearDown() override { effects::SelectPath(FSaved); }
+
+private:
+    effects::TPath FSaved = effects::TPath::Portable;
+};
+
+} // namespace vell::testing
