@@ -1,0 +1,146 @@
+#include "app/vellRastrum.h"
+
+#include "effects/Blur.h"
+#include "effects/LeafBlend.h"
+#include "effects/LensLight.h"
+#include "effects/Noise.h"
+#include "effects/TintFade.h"
+#include "platform/graphics/Canvas.h"
+
+namespace vell {
+
+TForm_vell* Form_vell = nullptr;
+
+namespace {
+
+void SetUpSlider(TTrackBar& bar, int left, int top, int tabOrder, int position)
+{
+    bar.SetBounds(left, top, 165, 25);
+    bar.SetTabOrder(tabOrder);
+    bar.SetMax(100);
+    bar.SetPosition(position);
+    bar.SetFrequency(1);
+    bar.SetOrientation(TTrackBarOrientation::trHorizontal);
+    bar.SetTickMarks(TTickMark::tmBottomRight);
+    bar.SetTickStyle(TTickStyle::tsAuto);
+    bar.SetSelStart(0);
+    bar.SetSelEnd(0);
+}
+
+} // namespace
+
+TForm_vell::TForm_vell()
+{
+    SetBounds(200, 111, 457, 402);
+    SetCaption("Form_vell");
+    SetColor(clWhite);
+    SetFont(TFont{"MS Sans Serif", -11});
+
+    button_blur = CreateComponent<TButton>();
+    button_blur->SetBounds(166, 2, 37, 25);
+    button_blur->SetCaption("Blur");
+    button_blur->SetTabOrder(0);
+
+    TrackBar1 = CreateComponent<TTrackBar>();
+    SetUpSlider(*TrackBar1, 0, 1, 1, 0);
+
+    TrackBar3 = CreateComponent<TTrackBar>();
+    SetUpSlider(*TrackBar3, 0, 26, 2, 100);
+
+    CheckBox1 = CreateComponent<TCheckBox>();
+    CheckBox1->SetBounds(206, 6, 57, 17);
+    CheckBox1->SetCaption("Noise");
+    CheckBox1->SetTabOrder(3);
+    CheckBox1->SetChecked(false);
+
+    Button2 = CreateComponent<TButton>();
+    Button2->SetBounds(166, 28, 37, 25);
+    Button2->SetCaption("Light");
+    Button2->SetTabOrder(4);
+
+    Timer1 = CreateComponent<TTimer>();
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(1);
+
+    // The event table, in one place.
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    TrackBar1->OnChange = [this](TObject* s) { Button_blendClick(s); };
+    TrackBar3->OnChange = [this](TObject* s) { TrackBar2Change(s); };
+    button_blur->OnClick = [this](TObject* s) { button_blurClick(s); };
+    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+    CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+    Timer1->OnTimer = [this](TObject* s) { Button1Click(s); };
+}
+
+void TForm_vell::FormCreate(TObject* /*Sender*/)
+{
+    LoadPictureSet(Pictures);
+}
+
+void TForm_vell::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/)
+{
+    // No tick may reach the noise after its pictures are gone.
+    Timer1->SetEnabled(false);
+    Pictures.Landscape.reset();
+    Pictures.Leafs.reset();
+    Pictures.Work.reset();
+    Pictures.Lens.reset();
+}
+
+void TForm_vell::FormPaint(TObject* /*Sender*/)
+{
+    PresentWork();
+}
+
+void TForm_vell::PresentWork()
+{
+    TRastrum* work = Pictures.Work.get();
+    if (!work || work->Empty())
+        return;
+    Canvas()->CopyRect(ClientRect(), *work->Canvas(), Rect(0, 0, work->Width(), work->Height()));
+}
+
+void TForm_vell::Button_blendClick(TObject* Sender)
+{
+    const auto* bar = dynamic_cast<TTrackBar*>(Sender);
+    if (!bar)
+        return;
+    LeafBlend(Pictures.Leafs.get(), Pictures.Landscape.get(), Pictures.Work.get(), bar->Position());
+    PresentWork();
+}
+
+void TForm_vell::TrackBar2Change(TObject* Sender)
+{
+    const auto* bar = dynamic_cast<TTrackBar*>(Sender);
+    if (!bar)
+        return;
+    TintFade(Pictures.Landscape.get(), Pictures.Work.get(), bar->Position());
+    PresentWork();
+}
+
+void TForm_vell::button_blurClick(TObject* /*Sender*/)
+{
+    Blur(Pictures.Landscape.get(), Pictures.Work.get());
+    PresentWork();
+}
+
+void TForm_vell::Button2Click(TObject* /*Sender*/)
+{
+    LensLight(Pictures.Landscape.get(), Pictures.Lens.get(), Pictures.Work.get());
+    PresentWork();
+}
+
+void TForm_vell::CheckBox1Click(TObject* /*Sender*/)
+{
+    Timer1->SetEnabled(CheckBox1->Checked());
+}
+
+void TForm_vell::Button1Click(TObject* /*Sender*/)
+{
+    Noise(Pictures.Landscape.get(), Pictures.Work.get());
+    PresentWork();
+}
+
+} // namespace vell

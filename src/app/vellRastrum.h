@@ -1,0 +1,44 @@
+#pragma once
+
+#include "picture/PictureSet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TrackBar.h"
+
+namespace vell {
+
+// The effects window: two sliders, two buttons and a check box over the
+// work picture, which fills the rest of the client area.
+class TForm_vell : public TForm {
+public:
+    TForm_vell();
+
+    TTimer* Timer1;
+    TButton* button_blur;
+    TTrackBar* TrackBar1;
+    TTrackBar* TrackBar3;
+    TCheckBox* CheckBox1;
+    TButton* Button2;
+
+    // Landscape, Leafs, Work and Lens; an absent one is null.
+    TPictureSet Pictures;
+
+    void Button1Click(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void button_blurClick(TObject* Sender);
+    void Button_blendClick(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void TrackBar2Change(TObject* Sender);
+    void CheckBox1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+
+    // Draws the whole of Work over the whole client area.
+    void PresentWork();
+};
+
+extern TForm_vell* Form_vell;
+
+} // namespace vell

@@ -1,0 +1,143 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+#include <filesystem>
+#include <system_error>
+
+namespace vell {
+
+namespace {
+
+TApplication theApplication;
+
+// QApplication keeps references to these for its whole life.
+int qtArgc = 1;
+char qtProgramName[] = "vell";
+char* qtArgv[] = {qtProgramName, nullptr};
+
+} // namespace
+
+TApplication* const Application = &theApplication;
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string ProgramTitle()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string{};
+    return program.stem().string();
+}
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    Finalize();
+}
+
+void TApplication::Initialize()
+{
+    if (FQt || QCoreApplication::instance())
+        return;
+    FQt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    // Only the main form's close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form, std::function<void()> clearReference)
+{
+    TForm* created = form.get();
+    FForms.push_back({std::move(form), std::move(clearReference)});
+    if (!FMainForm)
+        FMainForm = created;
+    created->DoCreate();
+}
+
+void TApplication::Run()
+{
+    if (!FMainForm)
+        return;
+    FMainForm->Show();
+    QApplication::exec();
+    Finalize();
+}
+
+void TApplication::Finalize()
+{
+    DestroyForms();
+    FQt.reset();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void TApplication::DestroyForms()
+{
+    while (!FForms.empty()) {
+        TOwnedForm owned = std::move(FForms.back());
+        FForms.pop_back();
+        if (owned.Form.get() == FMainForm)
+            FMainForm = nullptr;
+        owned.Form.reset();
+        if (owned.ClearReference)
+            owned.ClearReference();
+    }
+}
+
+void TApplication::HandleException(TObject* Sender)
+{
+    const auto report = [&](const Exception& e) {
+        if (OnException)
+            OnException(Sender, e);
+        else
+            ShowException(e);
+    };
+    try {
+        throw;
+    } catch (const Exception& e) {
+        report(e);
+    } catch (const std::exception& e) {
+        report(Exception(e.what()));
+    } catch (...) {
+        report(Exception("Unknown exception"));
+    }
+}
+
+void TApplication::ShowException(const Exception& E) const
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(ProgramTitle()),
+                    QString::fromStdString(ErrorBoxText(E.Message())), QMessageBox::Ok);
+    box.exec();
+}
+
+void CallGuarded(TObject* Sender, const std::function<void()>& Call)
+{
+    try {
+        Call();
+    } catch (...) {
+        Application->HandleException(Sender);
+    }
+}
+
+void CallEvent(const TNotifyEvent& Event, TObject* Sender)
+{
+    if (Event)
+        CallGuarded(Sender, [&] { Event(Sender); });
+}
+
+} // namespace vell

@@ -1,0 +1,46 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ui/Application.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vell {
+
+namespace {
+
+class ButtonWidget final : public QPushButton {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TButton::TButton(TForm& Owner) : TControl(Owner, std::make_unique<ButtonWidget>())
+{
+    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { CallEvent(OnClick, this); });
+}
+
+std::string TButton::Caption() const
+{
+    return static_cast<QPushButton*>(Widget())->text().toStdString();
+}
+
+void TButton::SetCaption(const std::string& Value)
+{
+    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Value));
+}
+
+void TButton::Click()
+{
+    static_cast<QPushButton*>(Widget())->click();
+}
+
+} // namespace vell

@@ -1,0 +1,36 @@
+#include "platform/ui/CheckBox.h"
+
+#include "platform/ui/Application.h"
+
+#include <QCheckBox>
+
+namespace vell {
+
+TCheckBox::TCheckBox(TForm& Owner) : TControl(Owner, std::make_unique<QCheckBox>())
+{
+    auto* box = static_cast<QCheckBox*>(Widget());
+    box->setTristate(false);
+    QObject::connect(box, &QCheckBox::toggled, [this](bool) { CallEvent(OnClick, this); });
+}
+
+std::string TCheckBox::Caption() const
+{
+    return static_cast<QCheckBox*>(Widget())->text().toStdString();
+}
+
+void TCheckBox::SetCaption(const std::string& Value)
+{
+    static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(Value));
+}
+
+bool TCheckBox::Checked() const
+{
+    return static_cast<QCheckBox*>(Widget())->isChecked();
+}
+
+void TCheckBox::SetChecked(bool Value)
+{
+    static_cast<QCheckBox*>(Widget())->setChecked(Value);
+}
+
+} // namespace vell

@@ -1,0 +1,44 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/Form.h"
+
+#include <QWidget>
+
+namespace vell {
+
+TControl::TControl(TForm& Owner, std::unique_ptr<QWidget> Widget)
+    : FOwner(Owner), FWidget(std::move(Widget))
+{
+    FWidget->setParent(FOwner.Widget());
+    FWidget->show();
+}
+
+TControl::~TControl() = default;
+
+int TControl::Left() const { return FWidget->x(); }
+int TControl::Top() const { return FWidget->y(); }
+int TControl::Width() const { return FWidget->width(); }
+int TControl::Height() const { return FWidget->height(); }
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height)
+{
+    FWidget->setGeometry(Left, Top, Width, Height);
+}
+
+void TControl::SetTabOrder(int Value)
+{
+    FTabOrder = Value;
+    FOwner.UpdateTabChain();
+}
+
+bool TControl::Focused() const
+{
+    return FWidget->hasFocus();
+}
+
+void TControl::SetFocus()
+{
+    FWidget->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace vell

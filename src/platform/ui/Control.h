@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/Component.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace vell {
+
+class TForm;
+
+// A control on a form. The form owns it; the control owns its Qt widget,
+// a child of the form's widget.
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    // Position in the form's tab chain, from 0.
+    int TabOrder() const noexcept { return FTabOrder; }
+    void SetTabOrder(int Value);
+
+    bool Focused() const;
+    void SetFocus();
+
+    TForm& Owner() const noexcept { return FOwner; }
+    QWidget* Widget() const noexcept { return FWidget.get(); }
+
+protected:
+    TControl(TForm& Owner, std::unique_ptr<QWidget> Widget);
+
+private:
+    TForm& FOwner;
+    std::unique_ptr<QWidget> FWidget;
+    int FTabOrder = -1;
+};
+
+} // namespace vell

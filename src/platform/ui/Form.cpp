@@ -1,0 +1,248 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/FormCanvas.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeySequence>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vell {
+
+// The form's top-level Qt widget: paints through the form's canvas and
+// reports close requests to the form.
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(TForm& form) : FForm(form)
+    {
+        setAutoFillBackground(true);
+        // Without a window manager nothing else turns Alt+F4 into a close
+        // request, as the desktop does for every window.
+        auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+        QObject::connect(closeKey, &QShortcut::activated, this, [this] { FForm.Close(); });
+    }
+
+    // The outer geometry asked for; applied to the client area until the
+    // window manager's frame is known.
+    QRect Outer{0, 0, 0, 0};
+    bool FrameApplied = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        const QRect bounds = event->rect();
+        TFormCanvas& canvas = *FForm.FCanvas;
+        canvas.BeginPaint(painter, Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1));
+        if (!canvas.DrawPendingCopy())
+            CallEvent(FForm.OnPaint, &FForm);
+        canvas.EndPaint();
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        bool accept = true;
+        FForm.DoClose(accept);
+        if (accept)
+            event->accept();
+        else
+            event->ignore();
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            ApplyFrame();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    // Once the frame is known, shrink the client area so that the outer
+    // size is the one asked for.
+    void ApplyFrame()
+    {
+        if (FrameApplied || !windowHandle())
+            return;
+        const QMargins frame = windowHandle()->frameMargins();
+        if (frame.isNull())
+            return;
+        FrameApplied = true;
+        resize(std::max(1, Outer.width() - frame.left() - frame.right()),
+               std::max(1, Outer.height() - frame.top() - frame.bottom()));
+        move(Outer.topLeft());
+    }
+
+    TForm& FForm;
+};
+
+TForm::TForm()
+    : FWidget(std::make_unique<FormWidget>(*this)),
+      FCanvas(std::make_unique<TFormCanvas>(*FWidget))
+{
+    SetColor(FColor);
+    SetFont(FFont);
+}
+
+TForm::~TForm()
+{
+    // Controls first: each deletes its own widget, a child of ours.
+    while (!FComponents.empty())
+        FComponents.pop_back();
+}
+
+QWidget* TForm::Widget() const noexcept
+{
+    return FWidget.get();
+}
+
+int TForm::Left() const { return FWidget->isVisible() ? FWidget->frameGeometry().x() : FWidget->Outer.x(); }
+int TForm::Top() const { return FWidget->isVisible() ? FWidget->frameGeometry().y() : FWidget->Outer.y(); }
+int TForm::Width() const { return FWidget->isVisible() ? FWidget->frameGeometry().width() : FWidget->Outer.width(); }
+int TForm::Height() const { return FWidget->isVisible() ? FWidget->frameGeometry().height() : FWidget->Outer.height(); }
+
+void TForm::SetBounds(int Left, int Top, int Width, int Height)
+{
+    FWidget->Outer = QRect(Left, Top, Width, Height);
+    const QMargins frame = FWidget->windowHandle() ? FWidget->windowHandle()->frameMargins() : QMargins();
+    FWidget->resize(std::max(1, Width - frame.left() - frame.right()), std::max(1, Height - frame.top() - frame.bottom()));
+    FWidget->move(Left, Top);
+}
+
+int TForm::ClientWidth() const { return FWidget->width(); }
+int TForm::ClientHeight() const { return FWidget->height(); }
+
+TRect TForm::ClientRect() const
+{
+    return Rect(0, 0, ClientWidth(), ClientHeight());
+}
+
+std::string TForm::Caption() const
+{
+    return FWidget->windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string& Value)
+{
+    FWidget->setWindowTitle(QString::fromStdString(Value));
+}
+
+void TForm::SetColor(TColor Value)
+{
+    FColor = Value;
+    QPalette palette = FWidget->palette();
+    palette.setColor(QPalette::Window, QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF));
+    FWidget->setPalette(palette);
+}
+
+void TForm::SetFont(const TFont& Value)
+{
+    FFont = Value;
+    QFont font(QString::fromStdString(Value.Name));
+    font.setStyleHint(QFont::SansSerif);
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    if (Value.Height < 0)
+        font.setPixelSize(-Value.Height);
+    else if (Value.Height > 0)
+        font.setPixelSize(Value.Height);
+    FWidget->setFont(font);
+}
+
+std::string TForm::FontFamily() const
+{
+    return QFontInfo(FWidget->font()).family().toStdString();
+}
+
+TCanvas* TForm::Canvas()
+{
+    return FCanvas.get();
+}
+
+void TForm::Show()
+{
+    FWidget->show();
+    FWidget->raise();
+    FWidget->activateWindow();
+    // The first control in tab order takes the focus, as on activation.
+    if (!ActiveControl()) {
+        const std::vector<TControl*> chain = TabChain();
+        const auto first = std::find_if(chain.begin(), chain.end(), [](TControl* control) {
+            return control->Widget()->focusPolicy() & Qt::TabFocus;
+        });
+        if (first != chain.end())
+            (*first)->SetFocus();
+    }
+}
+
+void TForm::Close()
+{
+    FWidget->close();
+}
+
+bool TForm::Visible() const
+{
+    return FWidget->isVisible();
+}
+
+void TForm::DoCreate()
+{
+    CallEvent(OnCreate, this);
+}
+
+void TForm::DoClose(bool& accept)
+{
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        CallGuarded(this, [&] { OnClose(this, action); });
+    accept = action != TCloseAction::caNone;
+    if (accept && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+std::vector<TControl*> TForm::TabChain() const
+{
+    std::vector<TControl*> chain;
+    for (const auto& component : FComponents)
+        if (auto* control = dynamic_cast<TControl*>(component.get()); control && control->TabOrder() >= 0)
+            chain.push_back(control);
+    std::stable_sort(chain.begin(), chain.end(), [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return chain;
+}
+
+void TForm::UpdateTabChain()
+{
+    const std::vector<TControl*> chain = TabChain();
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+}
+
+TControl* TForm::ActiveControl() const
+{
+    QWidget* focus = FWidget->focusWidget();
+    if (!focus)
+        return nullptr;
+    for (const auto& component : FComponents)
+        if (auto* control = dynamic_cast<TControl*>(component.get()); control && control->Widget() == focus)
+            return control;
+    return nullptr;
+}
+
+} // namespace vell

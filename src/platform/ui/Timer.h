@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/Component.h"
+
+#include <memory>
+
+namespace vell {
+
+class TForm;
+class TimerObject;
+
+// A timer on the user-interface thread. Ticks come through the message
+// loop, never more than one due at a time and never inside a running
+// handler. Starting it throws EOutOfResources when no timer can be had.
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TForm& Owner);
+    ~TTimer() override;
+
+    bool Enabled() const noexcept { return FEnabled; }
+    void SetEnabled(bool Value);
+    // Milliseconds between ticks; 0 stops the timer.
+    int Interval() const noexcept { return FInterval; }
+    void SetInterval(int Value);
+
+    TNotifyEvent OnTimer;
+
+private:
+    friend class TimerObject;
+    void Update();
+    void Tick();
+
+    std::unique_ptr<TimerObject> FObject;
+    bool FEnabled = true;
+    int FInterval = 1000;
+    int FTimerId = 0;
+    bool FInTick = false;
+};
+
+} // namespace vell
