@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -64,15 +65,49 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
-// mkstemp makes the file readable by its owner alone; the result should have
-// the mode any new file of the user gets.
-void GiveUsualMode(int fd)
+// mkstemp makes the file readable by its owner alone. A file that replaces
+// another keeps that one's mode; a new one gets the mode any new file of the
+// user gets.
+void GiveUsualMode(int fd, const std::string& target)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    mode_t mode = 0;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
     // A file system without modes keeps its own; that is no failure.
-    (void)::fchmod(fd, 0666 & ~mask);
+    (void)::fchmod(fd, mode);
 }
+
+// Holds back the signals that end a process from the terminal or a service
+// manager while the temporary file exists, so that an interrupt cannot leave
+// it behind; they are delivered once it is renamed or removed.
+class TSignalBlock {
+public:
+    TSignalBlock()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&ending, signal);
+        FBlocked = ::sigprocmask(SIG_BLOCK, &ending, &FPrevious) == 0;
+    }
+    TSignalBlock(const TSignalBlock&) = delete;
+    TSignalBlock& operator=(const TSignalBlock&) = delete;
+    ~TSignalBlock()
+    {
+        if (FBlocked)
+            ::sigprocmask(SIG_SETMASK, &FPrevious, nullptr);
+    }
+
+private:
+    sigset_t FPrevious{};
+    bool FBlocked = false;
+};
 
 // Makes the rename itself survive a crash. Best effort: the file is already
 // complete and in place.
@@ -97,12 +132,14 @@ void WriteFileAtomically(const std::string& FileName, std::span<const std::uint8
     // Hidden, and named after the target, so a leftover from a killed run
     // says where it came from.
     std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Declared first, so that the block outlives the temporary file.
+    const TSignalBlock signalBlock;
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw EFCreateError(FileName);
     TTemporaryFile temporary(fd, pattern);
 
-    GiveUsualMode(temporary.Fd());
+    GiveUsualMode(temporary.Fd(), FileName);
     if (!WriteAll(temporary.Fd(), Bytes) || ::fsync(temporary.Fd()) != 0 || !temporary.Close())
         throw EWriteError();
     if (std::rename(temporary.Path().c_str(), FileName.c_str()) != 0)

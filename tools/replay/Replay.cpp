@@ -51,6 +51,10 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
     // window; a BMP cannot hold one.
     if (pictures.Work->Empty())
         throw Exception(FormatMessage(messages::EmptyPicture, files.Landscape), TFault::Dimensions);
+    // The effects rely on Landscape and Work having one size; two loads of
+    // one file differ only if it was replaced in between.
+    if (pictures.Work->Width() != pictures.Landscape->Width() || pictures.Work->Height() != pictures.Landscape->Height())
+        throw Exception(FormatMessage(messages::LandscapeChanged, files.Landscape), TFault::Dimensions);
 
     {
         std::optional<TProgress> progress;

@@ -4,6 +4,7 @@
 #include "replay/UsageError.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace vell::replay {
 
@@ -64,39 +65,56 @@ std::optional<std::string> TakeValue(const TValueOption& option, std::span<const
     return value;
 }
 
+// Reads the argument at `at` (and the value after it, if it takes one)
+// into `options`. Throws EUsageError.
+void ParseArgument(TReplayOptions& options, std::span<const std::string> args, std::size_t& at, bool& eventsOnly)
+{
+    const std::string& arg = args[at];
+    if (eventsOnly || !arg.starts_with('-') || arg == "-") {
+        options.Events.push_back(ParseEvent(arg));
+    } else if (arg == "--") {
+        eventsOnly = true;
+    } else if (arg == "--help") {
+        options.Help = true;
+    } else if (arg == "--version") {
+        options.Version = true;
+    } else if (auto dir = TakeValue({"--dir", ""}, args, at)) {
+        options.Dir = std::move(*dir);
+    } else if (auto landscape = TakeValue({"--landscape", ""}, args, at)) {
+        options.Landscape = std::move(landscape);
+    } else if (auto leafs = TakeValue({"--leafs", ""}, args, at)) {
+        options.Leafs = std::move(leafs);
+    } else if (auto lens = TakeValue({"--lens", ""}, args, at)) {
+        options.Lens = std::move(lens);
+    } else if (auto out = TakeValue({"--out", "-o"}, args, at)) {
+        options.Out = std::move(*out);
+    } else {
+        throw EUsageError(FormatMessage(messages::UnknownOption, arg));
+    }
+}
+
 } // namespace
 
 TReplayOptions ParseReplayOptions(std::span<const std::string> Args)
 {
     TReplayOptions options;
     bool eventsOnly = false;
+    // --help and --version answer whatever else the line holds, so the
+    // first error waits until the whole line has been read.
+    std::optional<EUsageError> firstError;
     for (std::size_t at = 0; at < Args.size(); ++at) {
-        const std::string& arg = Args[at];
-        if (eventsOnly || !arg.starts_with('-')) {
-            options.Events.push_back(ParseEvent(arg));
-            continue;
-        }
-        if (arg == "--") {
-            eventsOnly = true;
-        } else if (arg == "--help") {
-            options.Help = true;
-        } else if (arg == "--version") {
-            options.Version = true;
-        } else if (auto dir = TakeValue({"--dir", ""}, Args, at)) {
-            options.Dir = std::move(*dir);
-        } else if (auto landscape = TakeValue({"--landscape", ""}, Args, at)) {
-            options.Landscape = std::move(landscape);
-        } else if (auto leafs = TakeValue({"--leafs", ""}, Args, at)) {
-            options.Leafs = std::move(leafs);
-        } else if (auto lens = TakeValue({"--lens", ""}, Args, at)) {
-            options.Lens = std::move(lens);
-        } else if (auto out = TakeValue({"--out", "-o"}, Args, at)) {
-            options.Out = std::move(*out);
-        } else {
-            throw EUsageError(FormatMessage(messages::UnknownOption, arg));
+        try {
+            ParseArgument(options, Args, at, eventsOnly);
+        } catch (const EUsageError& error) {
+            if (!firstError)
+                firstError = error;
         }
     }
-    if (options.Events.empty() && !options.Help && !options.Version)
+    if (options.Help || options.Version)
+        return options;
+    if (firstError)
+        throw *firstError;
+    if (options.Events.empty())
         throw EUsageError(std::string(messages::NoEvents));
     return options;
 }

@@ -1,0 +1,458 @@
+// vell-replay run as a process on small pictures written by each test.
+
+#include "tools/ToolProcess.h"
+
+#include "support/BmpBytes.h"
+
+#include "effects/Blur.h"
+#include "effects/LeafBlend.h"
+#include "effects/LensLight.h"
+#include "effects/Noise.h"
+#include "effects/Random.h"
+#include "effects/TintFade.h"
+#include "picture/PictureSet.h"
+#include "picture/Rastrum.h"
+#include "platform/graphics/BmpWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TBytes = std::vector<std::uint8_t>;
+using TPictureMaker = std::function<std::unique_ptr<TRastrum>()>;
+
+// A picture whose channels vary independently across it, so that a pixel
+// read from the wrong place, picture or channel shows.
+TPictureMaker Painted(std::int32_t width, std::int32_t height, int salt)
+{
+    return [=] {
+        auto picture = std::make_unique<TRastrum>();
+        picture->SetSize(width, height);
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x)
+                picture->WritePixel(x, y,
+                                    {static_cast<std::uint8_t>(x * 29 + y * 7 + salt * 53),
+                                     static_cast<std::uint8_t>(x * x + y * 13 + salt),
+                                     static_cast<std::uint8_t>(x * y * 3 + salt * 11 + 40)});
+        return picture;
+    };
+}
+
+// A picture given by colour-table indices, row 0 first.
+TPictureMaker FromIndices(std::vector<TPixel24> palette, std::vector<std::vector<int>> rows)
+{
+    return [=] {
+        auto picture = std::make_unique<TRastrum>();
+        picture->SetSize(static_cast<std::int32_t>(rows[0].size()), static_cast<std::int32_t>(rows.size()));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (std::size_t x = 0; x < rows[y].size(); ++x)
+                picture->WritePixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), palette[rows[y][x]]);
+        return picture;
+    };
+}
+
+struct TScene {
+    TPictureMaker Landscape = Painted(33, 21, 1); // odd width: rows carry fill bytes
+    TPictureMaker Leafs = Painted(20, 25, 2);     // narrower and taller: only part is shared
+    TPictureMaker Lens = Painted(7, 5, 3);
+
+    void WriteTo(const fs::path& dir) const
+    {
+        fs::create_directories(dir);
+        Landscape()->SaveToFile((dir / "landscape.bmp").string());
+        Leafs()->SaveToFile((dir / "leafs.bmp").string());
+        Lens()->SaveToFile((dir / "lens.bmp").string());
+    }
+};
+
+using TEffects = std::function<void(TPictureSet&)>;
+
+// The file the window's handlers would leave: the effect functions called
+// in this process on freshly made pictures, from the random sequence's
+// start-up state.
+TBytes Expected(const TScene& scene, const TEffects& effects)
+{
+    TPictureSet pictures{scene.Landscape(), scene.Leafs(), scene.Landscape(), scene.Lens()};
+    RandSeed = 0;
+    effects(pictures);
+    return EncodeBmp(pictures.Work->Store());
+}
+
+void Blend(TPictureSet& p, std::int32_t position)
+{
+    LeafBlend(p.Leafs.get(), p.Landscape.get(), p.Work.get(), position);
+}
+void Tint(TPictureSet& p, std::int32_t position) { TintFade(p.Landscape.get(), p.Work.get(), position); }
+void BlurOnce(TPictureSet& p) { Blur(p.Landscape.get(), p.Work.get()); }
+void Light(TPictureSet& p) { LensLight(p.Landscape.get(), p.Lens.get(), p.Work.get()); }
+void Tick(TPictureSet& p) { Noise(p.Landscape.get(), p.Work.get()); }
+
+const std::vector<std::string> LongSequence = {"blend=40", "blur", "light", "3*tick", "tint=70", "blend=40"};
+
+void LongSequenceByHand(TPictureSet& p)
+{
+    Blend(p, 40);
+    BlurOnce(p);
+    Light(p);
+    for (int i = 0; i < 3; ++i)
+        Tick(p);
+    Tint(p, 70);
+    Blend(p, 40);
+}
+
+TToolRun Replay(const fs::path& workingDir, const std::vector<std::string>& args, std::optional<std::uint64_t> sizeLimit = {})
+{
+    return RunTool(VELL_REPLAY_EXE, args, {workingDir, sizeLimit});
+}
+
+void ExpectSuccess(const TToolRun& run)
+{
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    // Not a terminal: no progress line, and nothing else either.
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "");
+}
+
+// --- each event against the effect functions ---------------------------
+
+struct TEventCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    TEffects ByHand;
+};
+
+void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReplayEvents : public testing::TestWithParam<TEventCase> {};
+
+TEST_P(ReplayEvents, GiveWhatTheEffectsGive)
+{
+    const TempDir dir;
+    const TScene scene;
+    scene.WriteTo(dir.Path());
+
+    ExpectSuccess(Replay(dir.Path(), GetParam().Args));
+    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, GetParam().ByHand));
+}
+
+const TEventCase EventCases[] = {
+    {"BlendAtZero", {"blend=0"}, [](TPictureSet& p) { Blend(p, 0); }},
+    {"BlendAt40", {"blend=40"}, [](TPictureSet& p) { Blend(p, 40); }},
+    {"BlendAt100", {"blend=100"}, [](TPictureSet& p) { Blend(p, 100); }},
+    {"TintAtZero", {"tint=0"}, [](TPictureSet& p) { Tint(p, 0); }},
+    {"TintAt70", {"tint=70"}, [](TPictureSet& p) { Tint(p, 70); }},
+    {"TintAt100", {"tint=100"}, [](TPictureSet& p) { Tint(p, 100); }},
+    {"Blur", {"blur"}, BlurOnce},
+    {"BlurTwiceByCount", {"2*blur"}, [](TPictureSet& p) { BlurOnce(p); BlurOnce(p); }},
+    {"Light", {"light"}, Light},
+    {"LightThriceByCount", {"3*light"}, [](TPictureSet& p) { Light(p); Light(p); Light(p); }},
+    {"Tick", {"tick"}, Tick},
+    // Light and Noise draw from one sequence, in the order of the events.
+    {"LightTickLight", {"light", "tick", "light"}, [](TPictureSet& p) { Light(p); Tick(p); Light(p); }},
+    {"BlendAfterTintReplacesTheSharedPart", {"tint=20", "blend=60"}, [](TPictureSet& p) { Tint(p, 20); Blend(p, 60); }},
+    {"LongSequence", LongSequence, LongSequenceByHand},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayEvents, testing::ValuesIn(EventCases),
+                         [](const testing::TestParamInfo<TEventCase>& row) { return row.param.Name; });
+
+TEST(Replay, SameEventsGiveTheSameBytesOnEveryRun)
+{
+    const TempDir dir;
+    TScene().WriteTo(dir.Path());
+
+    std::vector<std::string> first = LongSequence;
+    first.insert(first.end(), {"-o", "first.bmp"});
+    std::vector<std::string> second = LongSequence;
+    second.insert(second.end(), {"-o", "second.bmp"});
+    ExpectSuccess(Replay(dir.Path(), first));
+    ExpectSuccess(Replay(dir.Path(), second));
+    EXPECT_EQ(ReadFile(dir.Path() / "first.bmp"), ReadFile(dir.Path() / "second.bmp"));
+}
+
+// --- options --------------------------------------------------------------
+
+TEST(Replay, ReadsThePicturesFromDirAndAFileGivenInsteadAsItStands)
+{
+    const TempDir root;
+    TScene scene;
+    scene.WriteTo(root.Path() / "pictures");
+    fs::create_directory(root.Path() / "results");
+    const TPictureMaker otherLandscape = Painted(30, 22, 9);
+    otherLandscape()->SaveToFile((root.Path() / "other.bmp").string());
+
+    ExpectSuccess(Replay(root.Path(), {"--dir", "pictures", "--landscape", "other.bmp", "--out", "results/out.bmp",
+                                       "blend=60", "light"}));
+
+    scene.Landscape = otherLandscape;
+    EXPECT_EQ(ReadFile(root.Path() / "results/out.bmp"),
+              Expected(scene, [](TPictureSet& p) { Blend(p, 60); Light(p); }));
+    EXPECT_FALSE(fs::exists(root.Path() / "work.bmp"));
+}
+
+TEST(Replay, TakesTheLeafsAndLensGivenInstead)
+{
+    const TempDir dir;
+    TScene scene;
+    scene.WriteTo(dir.Path());
+    scene.Leafs = Painted(33, 21, 4);
+    scene.Lens = Painted(33, 2, 5); // as wide as the landscape
+    scene.Leafs()->SaveToFile((dir.Path() / "green.bmp").string());
+    scene.Lens()->SaveToFile((dir.Path() / "strip.bmp").string());
+
+    ExpectSuccess(Replay(dir.Path(), {"--leafs=green.bmp", "--lens=strip.bmp", "-o", "out.bmp", "blend=35", "2*light"}));
+
+    EXPECT_EQ(ReadFile(dir.Path() / "out.bmp"), Expected(scene, [](TPictureSet& p) { Blend(p, 35); Light(p); Light(p); }));
+}
+
+TEST(Replay, HelpAndVersionAnswerWithoutRunning)
+{
+    const TempDir dir;
+    struct {
+        std::vector<std::string> Args;
+        std::string OutStart;
+    } const cases[] = {
+        {{"--help"}, "Usage: vell-replay [options] EVENT..."},
+        {{"blur", "sharpen", "--help"}, "Usage: vell-replay [options] EVENT..."},
+        {{"--version"}, "vell-replay "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        const TToolRun run = Replay(dir.Path(), c.Args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out.rfind(c.OutStart, 0), 0u) << run.Out;
+        EXPECT_TRUE(DirEntries(dir.Path()).empty());
+    }
+}
+
+TEST(Replay, ReplacesAnExistingOutputAndKeepsItsMode)
+{
+    const TempDir dir;
+    const TScene scene;
+    scene.WriteTo(dir.Path());
+    WriteFile(dir.Path() / "work.bmp", TBytes(5000, 0xEE));
+    ASSERT_EQ(::chmod((dir.Path() / "work.bmp").c_str(), 0640), 0);
+
+    ExpectSuccess(Replay(dir.Path(), {"tint=30"}));
+
+    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, [](TPictureSet& p) { Tint(p, 30); }));
+    EXPECT_EQ(fs::status(dir.Path() / "work.bmp").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(DirEntries(dir.Path()), (std::vector<std::string>{"landscape.bmp", "leafs.bmp", "lens.bmp", "work.bmp"}));
+}
+
+// --- bad input ------------------------------------------------------------
+
+struct TBadCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::function<void(const fs::path& dir)> Spoil; // what is wrong besides the arguments
+    const char* Message;                            // the whole of standard error
+    int Status;
+    std::optional<std::uint64_t> FileSizeLimit = {};
+};
+
+void PrintTo(const TBadCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReplayBadInput : public testing::TestWithParam<TBadCase> {};
+
+// Fails with one line and leaves the directory as it was: no output, no
+// temporary file, and an existing output untouched.
+TEST_P(ReplayBadInput, FailsWithOneLineAndWritesNothing)
+{
+    const TBadCase& c = GetParam();
+    const TempDir dir;
+    TScene().WriteTo(dir.Path());
+    if (c.Spoil)
+        c.Spoil(dir.Path());
+
+    const std::vector<std::string> before = DirEntries(dir.Path());
+    const TToolRun run = Replay(dir.Path(), c.Args, c.FileSizeLimit);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Err, c.Message);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(DirEntries(dir.Path()), before);
+
+    const TBytes previous(3000, 0x5A);
+    WriteFile(dir.Path() / "work.bmp", previous);
+    const std::vector<std::string> withOutput = DirEntries(dir.Path());
+    EXPECT_EQ(Replay(dir.Path(), c.Args, c.FileSizeLimit).Status, c.Status);
+    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), previous);
+    EXPECT_EQ(DirEntries(dir.Path()), withOutput);
+}
+
+void Remove(const fs::path& file) { fs::remove(file); }
+
+const TBadCase BadCases[] = {
+    {"UnknownEvent", {"blur", "sharpen"}, {}, "vell-replay: unknown event \"sharpen\"\n", 2},
+    {"EventWithAStrayValue", {"blur=3"}, {}, "vell-replay: unknown event \"blur=3\"\n", 2},
+    {"PositionAbove100", {"blend=101"}, {},
+     "vell-replay: \"blend=101\": the position must be a whole number from 0 to 100\n", 2},
+    {"NegativePosition", {"tint=-1"}, {},
+     "vell-replay: \"tint=-1\": the position must be a whole number from 0 to 100\n", 2},
+    {"PositionNotANumber", {"tint=7x"}, {},
+     "vell-replay: \"tint=7x\": the position must be a whole number from 0 to 100\n", 2},
+    {"PositionMissing", {"blend"}, {},
+     "vell-replay: \"blend\": the position must be a whole number from 0 to 100\n", 2},
+    {"CountZero", {"0*tick"}, {},
+     "vell-replay: \"0*tick\": the count must be a whole number from 1 to 2147483647\n", 2},
+    {"CountTooLarge", {"2147483648*tick"}, {},
+     "vell-replay: \"2147483648*tick\": the count must be a whole number from 1 to 2147483647\n", 2},
+    {"UnknownOption", {"--fast", "blur"}, {}, "vell-replay: unknown option \"--fast\"\n", 2},
+    {"OptionWithoutItsValue", {"blur", "-o"}, {}, "vell-replay: option -o needs a value\n", 2},
+    {"NoEvents", {}, {}, "vell-replay: no events given (try --help)\n", 2},
+
+    {"LandscapeMissing", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); },
+     "vell-replay: Cannot open file landscape.bmp\n", 1},
+    {"LensMissing", {"blur"}, [](const fs::path& d) { Remove(d / "lens.bmp"); },
+     "vell-replay: Cannot open file lens.bmp\n", 1},
+    {"DirWithoutPictures", {"--dir", "elsewhere", "blur"}, [](const fs::path& d) { fs::create_directory(d / "elsewhere"); },
+     "vell-replay: Cannot open file elsewhere/landscape.bmp\n", 1},
+    {"LeafsNotABitmap", {"blur"}, [](const fs::path& d) { WriteFile(d / "leafs.bmp", TBytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}); },
+     "vell-replay: leafs.bmp: Bitmap image is not valid\n", 1},
+    {"LensCutShort", {"light"},
+     [](const fs::path& d) {
+         TBytes lens = ReadFile(d / "lens.bmp");
+         lens.resize(54 + 30);
+         WriteFile(d / "lens.bmp", lens);
+     },
+     "vell-replay: lens.bmp: Stream read error\n", 1},
+    {"LandscapeOfNoBytes", {"blur"}, [](const fs::path& d) { WriteFile(d / "landscape.bmp", TBytes{}); },
+     "vell-replay: landscape.bmp holds no pixels: there is no picture to write\n", 1},
+
+    {"OutputInAMissingDirectory", {"-o", "missing/work.bmp", "blur"}, {},
+     "vell-replay: Cannot create file missing/work.bmp\n", 1},
+    {"OutputIsADirectory", {"-o", "taken", "blur"}, [](const fs::path& d) { fs::create_directory(d / "taken"); },
+     "vell-replay: Cannot create file taken\n", 1},
+    // The file is 33 × 21 pixels: 2154 bytes. A size limit stands in for a
+    // full disk.
+    {"OutputCannotBeWrittenWhole", {"blur"}, {}, "vell-replay: Stream write error\n", 1, 2000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),
+                         [](const testing::TestParamInfo<TBadCase>& row) { return row.param.Name; });
+
+// --- pictures of other depths ---------------------------------------------
+
+// A BMP with a 40-byte header and a colour table.
+TBytes PalettedBmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
+                   const std::vector<TPixel24>& palette, const TBytes& data)
+{
+    BmpSpec spec;
+    spec.Width = width;
+    spec.Height = height;
+    spec.BitCount = bits;
+    spec.Compression = compression;
+    spec.ColorsUsed = static_cast<std::uint32_t>(palette.size());
+    spec.Pixels = data;
+    for (const TPixel24& colour : palette)
+        spec.Palette.push_back(std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue);
+    return MakeBmp(spec);
+}
+
+struct TDepthCase {
+    const char* Name;
+    TBytes File;
+    TPictureMaker Twin; // the same picture built pixel by pixel at 24 bits
+};
+
+void PrintTo(const TDepthCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReplayLandscapeDepth : public testing::TestWithParam<TDepthCase> {};
+
+TEST_P(ReplayLandscapeDepth, GivesWhatItsTwentyFourBitTwinGives)
+{
+    const std::vector<std::string> events = {"blend=30", "blur", "light", "tick", "tint=55", "light", "2*blur"};
+    TScene scene;
+    scene.Landscape = GetParam().Twin;
+    scene.Leafs = Painted(5, 5, 6);
+    scene.Lens = Painted(3, 2, 7);
+
+    const TempDir paletted, twin;
+    scene.WriteTo(paletted.Path());
+    WriteFile(paletted.Path() / "landscape.bmp", GetParam().File);
+    scene.WriteTo(twin.Path());
+
+    ExpectSuccess(Replay(paletted.Path(), events));
+    ExpectSuccess(Replay(twin.Path(), events));
+    const TBytes result = ReadFile(paletted.Path() / "work.bmp");
+    EXPECT_EQ(result, ReadFile(twin.Path() / "work.bmp"));
+    EXPECT_EQ(result, Expected(scene, [](TPictureSet& p) {
+                  Blend(p, 30);
+                  BlurOnce(p);
+                  Light(p);
+                  Tick(p);
+                  Tint(p, 55);
+                  Light(p);
+                  BlurOnce(p);
+                  BlurOnce(p);
+              }));
+}
+
+const std::vector<TPixel24> TwoColours = {{10, 200, 30}, {250, 5, 128}};
+const std::vector<std::vector<int>> OneBitRows = {
+    {1, 0, 0, 1, 1, 1, 0, 1, 0, 1},
+    {0, 1, 1, 0, 0, 1, 1, 1, 1, 0},
+    {1, 1, 0, 0, 0, 0, 1, 0, 1, 1},
+};
+// 10 pixels a row in 2 bytes, then 2 fill bytes; bottom row first.
+const TBytes OneBitData = {0b11000010, 0b11000000, 0, 0, //
+                           0b01100111, 0b10000000, 0, 0, //
+                           0b10011101, 0b01000000, 0, 0};
+
+const std::vector<TPixel24> TenColours = {{0, 0, 0},     {255, 255, 255}, {0, 0, 255},   {0, 255, 0},
+                                          {255, 0, 0},   {17, 130, 240},  {90, 60, 30},  {200, 10, 150},
+                                          {33, 66, 99},  {128, 128, 128}};
+const std::vector<std::vector<int>> FourBitRows = {
+    {9, 9, 9, 9, 9, 0, 8},
+    {5, 5, 5, 1, 2, 3, 4},
+    {3, 4, 5, 6, 7, 8, 9},
+    {1, 2, 1, 2, 1, 2, 1},
+};
+// Runs, absolute runs and line ends, bottom row first.
+const TBytes FourBitRle = {
+    0x07, 0x12, 0x00, 0x00,                                     // row 3: one run of alternating 1 and 2
+    0x00, 0x07, 0x34, 0x56, 0x78, 0x90, 0x00, 0x00,             // row 2: seven pixels as they stand
+    0x03, 0x55, 0x00, 0x04, 0x12, 0x34, 0x00, 0x00,             // row 1: a run, then four as they stand
+    0x05, 0x99, 0x02, 0x08, 0x00, 0x01,                         // row 0: two runs, then the end
+};
+
+const std::vector<TPixel24> TwelveColours = {{1, 2, 3},     {250, 240, 230}, {0, 128, 255}, {64, 0, 32},
+                                             {99, 199, 49}, {255, 0, 255},   {12, 34, 56},  {78, 90, 12},
+                                             {200, 200, 0}, {0, 200, 200},   {5, 5, 250},   {140, 70, 35}};
+const std::vector<std::vector<int>> EightBitRows = {
+    {0, 1, 2, 3, 4},
+    {11, 10, 9, 8, 7},
+    {5, 6, 11, 0, 5},
+};
+// A top-down file (negative height): row 0 first, 5 bytes and 3 fill bytes.
+const TBytes EightBitData = {0, 1, 2, 3, 4, 0, 0, 0, 11, 10, 9, 8, 7, 0, 0, 0, 5, 6, 11, 0, 5, 0, 0, 0};
+
+constexpr std::uint32_t BiRgb = 0;
+constexpr std::uint32_t BiRle4 = 2;
+
+const TDepthCase DepthCases[] = {
+    {"OneBit", PalettedBmp(10, 3, 1, BiRgb, TwoColours, OneBitData), FromIndices(TwoColours, OneBitRows)},
+    {"FourBitRle", PalettedBmp(7, 4, 4, BiRle4, TenColours, FourBitRle), FromIndices(TenColours, FourBitRows)},
+    {"EightBitTopDown", PalettedBmp(5, -3, 8, BiRgb, TwelveColours, EightBitData),
+     FromIndices(TwelveColours, EightBitRows)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayLandscapeDepth, testing::ValuesIn(DepthCases),
+                         [](const testing::TestParamInfo<TDepthCase>& row) { return row.param.Name; });
+
+} // namespace
+} // namespace vell::test
