@@ -32,9 +32,9 @@ struct BmpSpec {
     std::uint16_t BitCount = 24;
     std::uint32_t Compression = 0;
     std::uint32_t ColorsUsed = 0;
-    std::vector<std::uint32_t> Palette;   // 0x00RRGGBB entries, written as B, G, R, 0
-    std::vector<std::uint32_t> Masks;     // written just after a 40-byte header
-    std::vector<std::uint8_t> Pixels;     // exactly as they stand in the file
+    std::vector<std::uint32_t> Palette{};   // 0x00RRGGBB entries, written as B, G, R, 0
+    std::vector<std::uint32_t> Masks{};     // written just after a 40-byte header
+    std::vector<std::uint8_t> Pixels{};     // exactly as they stand in the file
 };
 
 // A file with a 40-byte header; the pixel offset points just past the

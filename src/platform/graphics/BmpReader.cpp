@@ -237,6 +237,8 @@ TInfo ReadHeaders(const TByteSource& source)
 // before the pixels, which is how a 12-byte header tells a short table.
 std::vector<TRGBQuad> ReadPalette(const TByteSource& source, TInfo& info)
 {
+    if (info.PixelOffset != 0 && info.PixelOffset < info.PaletteStart)
+        throw EInvalidGraphic(TFault::PixelOffset);
     if (info.BitCount > 8) {
         // A table beside true-colour pixels is unused.
         if (info.PixelOffset == 0)
@@ -247,8 +249,6 @@ std::vector<TRGBQuad> ReadPalette(const TByteSource& source, TInfo& info)
     const std::uint64_t declared = info.ColorsUsed == 0 ? depthEntries : info.ColorsUsed;
     std::uint64_t count = std::min(declared, depthEntries);
     if (info.PixelOffset != 0) {
-        if (info.PixelOffset < info.PaletteStart)
-            throw EInvalidGraphic(TFault::PixelOffset);
         const std::uint64_t room = (info.PixelOffset - info.PaletteStart) / info.PaletteEntryBytes;
         // More colours than the depth indexes is tolerated only when they are there.
         if (declared > depthEntries && declared > room)

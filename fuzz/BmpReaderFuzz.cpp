@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the BMP reader and converts what it accepts.
+// Seed it with the BMP Suite: fuzz_bmp_reader corpus/ ../shared/bmpsuite/{g,q,b}
+
+#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/Exceptions.h"
+#include "platform/graphics/PixelConversion.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        const vell::PixelStore store = vell::ReadBmp(std::span(data, size));
+        const vell::PixelStore converted = vell::ConvertToBgr24(store);
+        // Touch the last byte so that a short store shows under ASan.
+        if (converted.Size() > 0) {
+            volatile std::uint8_t last = converted.Data()[converted.Size() - 1];
+            (void)last;
+        }
+    } catch (const vell::Exception&) {
+        // Refusing a file is a fine outcome; only crashes count.
+    }
+    return 0;
+}
