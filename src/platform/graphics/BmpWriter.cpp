@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <bit>
 #include <limits>
 
 namespace vell {
@@ -33,11 +34,23 @@ bool PlainLayout(const PixelStore& store) noexcept
     return colour == (store.BitsPerPixel() == 16 ? Default16 : Default32);
 }
 
-// The masks must fit the pixel; ones that overlap would not read back.
+// One run of set bits, or none.
+bool Contiguous(std::uint32_t mask) noexcept
+{
+    if (mask == 0)
+        return true;
+    const std::uint32_t shifted = mask >> std::countr_zero(mask);
+    return (shifted & (shifted + 1)) == 0;
+}
+
+// The masks must fit the pixel; ones that overlap or have gaps would not
+// read back.
 bool MasksFit(const TChannelMasks& masks, int bitsPerPixel) noexcept
 {
     const std::uint64_t pixelBits = (std::uint64_t{1} << bitsPerPixel) - 1;
     if ((masks.Red | masks.Green | masks.Blue) & ~pixelBits)
+        return false;
+    if (!Contiguous(masks.Red) || !Contiguous(masks.Green) || !Contiguous(masks.Blue))
         return false;
     return (masks.Red & masks.Green) == 0 && (masks.Red & masks.Blue) == 0 && (masks.Green & masks.Blue) == 0;
 }
