@@ -179,7 +179,6 @@ TCanvas* TForm::Canvas()
 void TForm::Show()
 {
     FWidget->show();
-    FWidget->raise();
     FWidget->activateWindow();
     // The first control in tab order takes the focus, as on activation.
     if (!ActiveControl()) {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace vell {
 
@@ -41,8 +43,34 @@ protected:
             FOwner.Notify();
     }
 
+    // A left click on the channel pages toward the click and repeats
+    // while the button is held, as the desktop's track bars do.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            const QPoint at = event->position().toPoint();
+            if (!handle.contains(at)) {
+                const bool forward = orientation() == Qt::Horizontal ? at.x() > handle.center().x() : at.y() > handle.center().y();
+                const SliderAction action = forward != invertedAppearance() ? SliderPageStepAdd : SliderPageStepSub;
+                FPaging = true;
+                triggerAction(action);
+                setRepeatAction(action);
+                event->accept();
+                return;
+            }
+        }
+        QSlider::mousePressEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        if (FPaging && event->button() == Qt::LeftButton) {
+            FPaging = false;
+            setRepeatAction(SliderNoAction);
+        }
         QSlider::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton)
             FOwner.Notify();
@@ -50,6 +78,7 @@ protected:
 
 private:
     TTrackBar& FOwner;
+    bool FPaging = false;
 };
 
 QSlider& Slider(const TControl& control)

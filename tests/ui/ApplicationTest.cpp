@@ -1,0 +1,91 @@
+#include "platform/ui/Application.h"
+
+#include "platform/graphics/Exceptions.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Form.h"
+#include "ui/UiSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vell {
+namespace {
+
+struct TextCase {
+    const char* Name;
+    const char* Message;
+    const char* Shown;
+};
+
+class ErrorBoxTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorBoxTextTest, AddsAFullStopOnlyAfterCharactersThatSortAfterIt)
+{
+    EXPECT_EQ(ErrorBoxText(GetParam().Message), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ErrorBoxTextTest,
+    ::testing::Values(
+        TextCase{"letter", "Cannot open file lens.bmp", "Cannot open file lens.bmp."},
+        TextCase{"full_stop", "Stream read error.", "Stream read error."},
+        TextCase{"hyphen_sorts_before", "range 1-", "range 1-"},
+        TextCase{"space_sorts_before", "trailing ", "trailing "},
+        TextCase{"bracket_sorts_before", "(see above)", "(see above)"},
+        TextCase{"slash_sorts_after", "a/", "a/."},
+        TextCase{"digit", "error 7", "error 7."},
+        TextCase{"non_ascii", "gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F."},
+        TextCase{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ApplicationTest, TitleIsTheProgramFileWithoutDirectoryOrExtension)
+{
+    EXPECT_EQ(ProgramTitle(), "ui_tests");
+}
+
+class ThrowingForm : public TForm {
+public:
+    ThrowingForm()
+    {
+        Button = CreateComponent<TButton>();
+        OnCreate = [](TObject*) { throw EFOpenError("landscape.bmp"); };
+        Button->OnClick = [](TObject*) { throw EReadError(); };
+    }
+    TButton* Button;
+};
+
+TEST(ApplicationTest, ExceptionsLeavingHandlersReachTheHookAndStopThere)
+{
+    test::ErrorLog log;
+    ThrowingForm* form = nullptr;
+    Application->CreateForm(form);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(log.Messages, std::vector<std::string>{"Cannot open file landscape.bmp"});
+
+    form->Button->Click();
+    EXPECT_EQ(log.Messages.back(), "Stream read error");
+    EXPECT_EQ(Application->MainForm(), form);
+
+    Application->DestroyForms();
+    EXPECT_EQ(form, nullptr);
+}
+
+TEST(ApplicationTest, RunEndsWhenTheMainFormCloses)
+{
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction& action) {
+        ++closes;
+        EXPECT_EQ(action, TCloseAction::caHide);
+    };
+    form->OnCreate = nullptr;
+    // Closed from inside the loop, as the user would.
+    auto* button = form->Widget();
+    QMetaObject::invokeMethod(button, [form] { form->Close(); }, Qt::QueuedConnection);
+    Application->Run();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(form, nullptr);
+    Application->Initialize();
+}
+
+} // namespace
+} // namespace vell

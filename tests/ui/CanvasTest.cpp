@@ -1,0 +1,100 @@
+#include "platform/ui/FormCanvas.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Stretch.h"
+#include "platform/ui/Form.h"
+#include "ui/UiSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace vell {
+namespace {
+
+// A 5 by 3 picture whose every pixel has its own colour.
+std::unique_ptr<TBitmap> Pattern()
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(5, 3);
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 5; ++x) {
+            std::uint8_t* pixel = bitmap->ScanLine(y) + 3 * x;
+            pixel[0] = static_cast<std::uint8_t>(10 + x);   // blue
+            pixel[1] = static_cast<std::uint8_t>(100 + y);  // green
+            pixel[2] = static_cast<std::uint8_t>(200 + x + y); // red
+        }
+    return bitmap;
+}
+
+QRgb Expected(std::int32_t x, std::int32_t y, const TRect& client)
+{
+    const std::int32_t sx = NearestSourceIndex(x, client.Width(), 5);
+    const std::int32_t sy = NearestSourceIndex(y, client.Height(), 3);
+    return qRgb(200 + sx + sy, 100 + sy, 10 + sx);
+}
+
+void ExpectMapping(const QImage& shown, const TRect& client)
+{
+    ASSERT_GE(shown.width(), client.Width());
+    for (std::int32_t y = 0; y < client.Height(); ++y)
+        for (std::int32_t x = 0; x < client.Width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), Expected(x, y, client)) << "at " << x << "," << y;
+}
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.SetBounds(0, 0, 101, 67);
+        form.OnPaint = [this](TObject*) {
+            ++paints;
+            form.Canvas()->CopyRect(form.ClientRect(), *picture->Canvas(), Rect(0, 0, 5, 3));
+        };
+        form.Show();
+        test::ProcessFor(20);
+    }
+    TForm form;
+    std::unique_ptr<TBitmap> picture = Pattern();
+    int paints = 0;
+};
+
+TEST_F(CanvasTest, PaintingMapsThePictureNearestNeighbourOverTheClientArea)
+{
+    ExpectMapping(form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
+}
+
+TEST_F(CanvasTest, CopyOutsidePaintingIsOnScreenWhenItReturns)
+{
+    test::ProcessFor(20);
+    const int paintsBefore = paints;
+    picture->ScanLine(1)[3 * 2 + 1] = 0; // green of (2, 1)
+    form.Canvas()->CopyRect(form.ClientRect(), *picture->Canvas(), Rect(0, 0, 5, 3));
+    EXPECT_EQ(paints, paintsBefore) << "the copy draws itself, not through OnPaint";
+    const QImage shown = test::Presented(*form.Widget());
+    const TRect client = form.ClientRect();
+    const QPoint inside(NearestSourceIndex(2, 5, client.Width()) + client.Width() / 10, client.Height() / 2);
+    EXPECT_EQ(qGreen(shown.pixel(inside)), 0);
+}
+
+TEST_F(CanvasTest, ClipRectIsTheRepaintedAreaWhilePaintingAndTheClientAreaOtherwise)
+{
+    EXPECT_EQ(form.Canvas()->ClipRect(), form.ClientRect());
+    TRect seen;
+    form.OnPaint = [&](TObject*) { seen = form.Canvas()->ClipRect(); };
+    form.Widget()->repaint(10, 20, 30, 5);
+    EXPECT_EQ(seen, Rect(10, 20, 40, 25));
+}
+
+// The offscreen platform gives windows a frame of its own.
+TEST_F(CanvasTest, OuterSizeIncludesTheFrame)
+{
+    EXPECT_EQ(form.Width(), 101);
+    EXPECT_EQ(form.Height(), 67);
+    const QMargins frame = form.Widget()->windowHandle()->frameMargins();
+    EXPECT_EQ(form.ClientWidth(), 101 - frame.left() - frame.right());
+    EXPECT_EQ(form.ClientHeight(), 67 - frame.top() - frame.bottom());
+}
+
+} // namespace
+} // namespace vell

@@ -1,0 +1,179 @@
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TrackBar.h"
+#include "ui/UiSupport.h"
+
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace vell {
+namespace {
+
+class ControlsForm : public TForm {
+public:
+    ControlsForm()
+    {
+        SetBounds(10, 10, 300, 200);
+        Bar = CreateComponent<TTrackBar>();
+        Bar->SetBounds(0, 0, 165, 25);
+        Bar->SetMax(100);
+        Bar->SetTabOrder(0);
+        Box = CreateComponent<TCheckBox>();
+        Box->SetBounds(0, 40, 60, 17);
+        Box->SetTabOrder(1);
+        Timer = CreateComponent<TTimer>();
+        Timer->SetEnabled(false);
+        Timer->SetInterval(1);
+        Bar->OnChange = [this](TObject* sender) {
+            EXPECT_EQ(sender, Bar);
+            Seen.push_back(Bar->Position());
+        };
+    }
+    TTrackBar* Bar;
+    TCheckBox* Box;
+    TTimer* Timer;
+    std::vector<int> Seen;
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<ControlsForm>();
+        form->Show();
+        test::ProcessFor(20);
+        slider = static_cast<QSlider*>(form->Bar->Widget());
+    }
+    std::unique_ptr<ControlsForm> form;
+    QSlider* slider = nullptr;
+};
+
+TEST_F(ControlsTest, TrackBarKeepsTheDefaultsOfTheComponentLibrary)
+{
+    EXPECT_EQ(form->Bar->Min(), 0);
+    EXPECT_EQ(form->Bar->LineSize(), 1);
+    EXPECT_EQ(form->Bar->PageSize(), 2);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(slider->tickInterval(), 1);
+}
+
+struct KeyCase {
+    const char* Name;
+    int Start;
+    Qt::Key Key;
+    int Expected;
+};
+
+class TrackBarKeyTest : public ControlsTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Each key gives its step and then the end of the movement, both with the
+// position already updated, changed or not.
+TEST_P(TrackBarKeyTest, KeyRaisesItsStepAndTheEndOfMovement)
+{
+    const KeyCase& c = GetParam();
+    form->Bar->SetPosition(c.Start);
+    ASSERT_TRUE(form->Seen.empty()) << "setting Position raised OnChange";
+    slider->setFocus();
+    QTest::keyClick(slider, c.Key);
+    EXPECT_EQ(form->Seen, (std::vector<int>{c.Expected, c.Expected}));
+    EXPECT_EQ(form->Bar->Position(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TrackBarKeyTest,
+    ::testing::Values(
+        KeyCase{"right", 50, Qt::Key_Right, 51},
+        KeyCase{"left", 50, Qt::Key_Left, 49},
+        KeyCase{"left_at_min", 0, Qt::Key_Left, 0},
+        KeyCase{"right_at_max", 100, Qt::Key_Right, 100},
+        KeyCase{"page_up", 50, Qt::Key_PageUp, 52},
+        KeyCase{"page_down", 50, Qt::Key_PageDown, 48},
+        KeyCase{"home", 37, Qt::Key_Home, 0},
+        KeyCase{"end", 37, Qt::Key_End, 100}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ControlsTest, ClickOnTheChannelPagesAndEndsTheMovement)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    option.orientation = Qt::Horizontal;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QPoint rightOfHandle(handle.right() + 40, handle.center().y());
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, rightOfHandle);
+    EXPECT_EQ(form->Seen, (std::vector<int>{2, 2}));
+}
+
+TEST_F(ControlsTest, DraggingTheThumbReportsEveryStepAndTheRelease)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.orientation = Qt::Horizontal;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QPoint start = handle.center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(slider, start + QPoint(30, 0));
+    QTest::mouseMove(slider, start + QPoint(60, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, start + QPoint(60, 0));
+    const int end = form->Bar->Position();
+    ASSERT_GT(end, 0);
+    // Two steps, then the thumb's release and the end of the movement.
+    ASSERT_EQ(form->Seen.size(), 4u);
+    EXPECT_LT(form->Seen[0], form->Seen[1]);
+    EXPECT_EQ(form->Seen[1], end);
+    EXPECT_EQ(form->Seen[2], end);
+    EXPECT_EQ(form->Seen[3], end);
+}
+
+TEST_F(ControlsTest, CheckBoxClicksOnEveryChangeOfItsTick)
+{
+    int clicks = 0;
+    form->Box->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, form->Box);
+        ++clicks;
+    };
+    form->Box->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    form->Box->SetChecked(true);
+    EXPECT_EQ(clicks, 1) << "no change, no click";
+    form->Box->Widget()->setFocus();
+    QTest::keyClick(form->Box->Widget(), Qt::Key_Space);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(form->Box->Checked());
+}
+
+TEST_F(ControlsTest, TimerTicksOnlyWhileEnabledAndNeverInsideItsOwnHandler)
+{
+    int ticks = 0, depth = 0, deepest = 0;
+    form->Timer->OnTimer = [&](TObject* sender) {
+        EXPECT_EQ(sender, form->Timer);
+        ++ticks;
+        deepest = std::max(deepest, ++depth);
+        // A handler that lets the loop run must not see a tick inside it.
+        test::ProcessFor(3);
+        --depth;
+    };
+    test::ProcessFor(20);
+    EXPECT_EQ(ticks, 0);
+    form->Timer->SetEnabled(true);
+    ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 3; }));
+    EXPECT_EQ(deepest, 1);
+    form->Timer->SetEnabled(false);
+    const int stoppedAt = ticks;
+    test::ProcessFor(30);
+    EXPECT_EQ(ticks, stoppedAt);
+}
+
+} // namespace
+} // namespace vell

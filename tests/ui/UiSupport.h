@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ui/Application.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vell::test {
+
+// Collects what would have gone to the error box.
+class ErrorLog {
+public:
+    ErrorLog()
+    {
+        Application->OnException = [this](TObject*, const Exception& e) { Messages.push_back(e.Message()); };
+    }
+    ~ErrorLog() { Application->OnException = nullptr; }
+    std::vector<std::string> Messages;
+};
+
+// Runs the message loop until `done` or a few seconds have passed.
+inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+inline void ProcessFor(int milliseconds)
+{
+    ProcessUntil([] { return false; }, milliseconds);
+}
+
+// What the window shows: the offscreen platform's copy of its backing store.
+inline QImage Presented(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace vell::test
