@@ -1,0 +1,292 @@
+#include "app/vellRastrum.h"
+
+#include "effects/Blur.h"
+#include "effects/LeafBlend.h"
+#include "effects/Noise.h"
+#include "effects/Random.h"
+#include "effects/TintFade.h"
+#include "platform/graphics/Stretch.h"
+#include "ui/UiSupport.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vell {
+namespace {
+
+// A picture whose pixels follow a simple pattern of their coordinates.
+std::unique_ptr<TRastrum> Picture(std::int32_t width, std::int32_t height, int seed)
+{
+    auto picture = std::make_unique<TRastrum>();
+    picture->SetSize(width, height);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            picture->WritePixel(x, y, {static_cast<std::uint8_t>(x * 7 + seed), static_cast<std::uint8_t>(y * 5 + seed * 3),
+                                       static_cast<std::uint8_t>((x + y) * 3 + seed * 11)});
+    return picture;
+}
+
+std::unique_ptr<TRastrum> Copy(const TRastrum& source)
+{
+    auto copy = Picture(source.Width(), source.Height(), 0);
+    for (std::int32_t y = 0; y < source.Height(); ++y)
+        for (std::int32_t x = 0; x < source.Width(); ++x) {
+            TPixel24 pixel;
+            source.ReadPixel(x, y, pixel);
+            copy->WritePixel(x, y, pixel);
+        }
+    return copy;
+}
+
+bool SamePixels(const TRastrum& a, const TRastrum& b, std::int32_t width, std::int32_t height)
+{
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            TPixel24 p, q;
+            a.ReadPixel(x, y, p);
+            b.ReadPixel(x, y, q);
+            if (!(p == q))
+                return false;
+        }
+    return true;
+}
+
+// The window built as at start-up, with pictures made in memory in place
+// of the files.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm_vell>();
+        form->Pictures.Landscape = Picture(64, 48, 1);
+        form->Pictures.Leafs = Picture(50, 40, 2);
+        form->Pictures.Work = Picture(64, 48, 1);
+        form->Pictures.Lens = Picture(16, 16, 3);
+        form->Show();
+        test::ProcessFor(30);
+    }
+
+    // Every pixel of the client area below the controls shows the
+    // nearest-neighbour mapping of the whole of Work.
+    void ExpectPresented()
+    {
+        const QImage shown = test::Presented(*form->Widget());
+        const TRastrum& work = *form->Pictures.Work;
+        const std::int32_t width = form->ClientWidth(), height = form->ClientHeight();
+        for (std::int32_t y = 60; y < height; y += 3)
+            for (std::int32_t x = 0; x < width; x += 3) {
+                TPixel24 pixel;
+                work.ReadPixel(NearestSourceIndex(x, width, work.Width()), NearestSourceIndex(y, height, work.Height()), pixel);
+                ASSERT_EQ(shown.pixel(x, y), qRgb(pixel.Red, pixel.Green, pixel.Blue)) << "at " << x << "," << y;
+            }
+    }
+
+    QSlider& Slider(TTrackBar* bar) { return *static_cast<QSlider*>(bar->Widget()); }
+
+    void PressKey(TControl* control, Qt::Key key)
+    {
+        control->SetFocus();
+        QTest::keyClick(control->Widget(), key);
+    }
+
+    test::ErrorLog errors;
+    std::unique_ptr<TForm_vell> form;
+};
+
+TEST_F(WindowTest, LayoutIsTheWindowsOwn)
+{
+    EXPECT_EQ(form->Caption(), "Form_vell");
+    EXPECT_EQ(form->Left(), 200);
+    EXPECT_EQ(form->Top(), 111);
+    EXPECT_EQ(form->Width(), 457);
+    EXPECT_EQ(form->Height(), 402);
+    EXPECT_EQ(form->Color(), clWhite);
+    EXPECT_EQ(form->Widget()->font().pixelSize(), 11);
+    EXPECT_FALSE(form->FontFamily().empty());
+
+    struct Expected {
+        TControl* Control;
+        int Left, Top, Width, Height;
+        std::string Caption;
+    };
+    const Expected controls[] = {
+        {form->button_blur, 166, 2, 37, 25, "Blur"},
+        {form->TrackBar1, 0, 1, 165, 25, ""},
+        {form->TrackBar3, 0, 26, 165, 25, ""},
+        {form->CheckBox1, 206, 6, 57, 17, "Noise"},
+        {form->Button2, 166, 28, 37, 25, "Light"},
+    };
+    const std::vector<TControl*> chain = form->TabChain();
+    ASSERT_EQ(chain.size(), std::size(controls));
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const Expected& c = controls[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(chain[i], c.Control) << "tab order";
+        EXPECT_EQ(c.Control->TabOrder(), static_cast<int>(i));
+        EXPECT_EQ(c.Control->Left(), c.Left);
+        EXPECT_EQ(c.Control->Top(), c.Top);
+        EXPECT_EQ(c.Control->Width(), c.Width);
+        EXPECT_EQ(c.Control->Height(), c.Height);
+        if (auto* button = dynamic_cast<TButton*>(c.Control))
+            EXPECT_EQ(button->Caption(), c.Caption);
+        if (auto* box = dynamic_cast<TCheckBox*>(c.Control))
+            EXPECT_EQ(box->Caption(), c.Caption);
+    }
+    // Children in the order they were created.
+    const QObjectList children = form->Widget()->children();
+    std::vector<QWidget*> created;
+    for (QObject* child : children)
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            created.push_back(widget);
+    EXPECT_EQ(created, (std::vector<QWidget*>{form->button_blur->Widget(), form->TrackBar1->Widget(), form->TrackBar3->Widget(),
+                                              form->CheckBox1->Widget(), form->Button2->Widget()}));
+
+    for (TTrackBar* bar : {form->TrackBar1, form->TrackBar3}) {
+        EXPECT_EQ(bar->Min(), 0);
+        EXPECT_EQ(bar->Max(), 100);
+        EXPECT_EQ(bar->Frequency(), 1);
+        EXPECT_EQ(bar->LineSize(), 1);
+        EXPECT_EQ(bar->PageSize(), 2);
+        EXPECT_EQ(bar->TickMarks(), TTickMark::tmBottomRight);
+        EXPECT_EQ(bar->SelStart(), 0);
+        EXPECT_EQ(bar->SelEnd(), 0);
+    }
+    EXPECT_EQ(form->TrackBar1->Position(), 0);
+    EXPECT_EQ(form->TrackBar3->Position(), 100);
+    EXPECT_FALSE(form->CheckBox1->Checked());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->Timer1->Interval(), 1);
+}
+
+TEST_F(WindowTest, FocusStartsOnBlurAndTabFollowsTheTabOrder)
+{
+    EXPECT_EQ(form->ActiveControl(), form->button_blur);
+    QTest::keyClick(form->button_blur->Widget(), Qt::Key_Tab);
+    EXPECT_EQ(form->ActiveControl(), form->TrackBar1);
+}
+
+TEST_F(WindowTest, StartUpShowsTheLandscapeStretchedOverTheClientArea)
+{
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *form->Pictures.Landscape, 64, 48)) << "no effect ran at start-up";
+    ExpectPresented();
+}
+
+TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)
+{
+    PressKey(form->TrackBar1, Qt::Key_End);
+    EXPECT_EQ(form->TrackBar1->Position(), 100);
+    auto expected = Copy(*form->Pictures.Landscape);
+    LeafBlend(form->Pictures.Leafs.get(), form->Pictures.Landscape.get(), expected.get(), 100);
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *expected, 64, 48));
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *form->Pictures.Leafs, 50, 40)) << "all leaves at 100";
+    ExpectPresented();
+
+    PressKey(form->TrackBar3, Qt::Key_PageDown);
+    EXPECT_EQ(form->TrackBar3->Position(), 98);
+    expected = Copy(*form->Pictures.Landscape);
+    TintFade(form->Pictures.Landscape.get(), expected.get(), 98);
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *expected, 64, 48));
+    ExpectPresented();
+}
+
+TEST_F(WindowTest, SettingAPositionFromTheProgramRunsNoEffect)
+{
+    form->TrackBar1->SetPosition(40);
+    form->TrackBar3->SetPosition(10);
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *form->Pictures.Landscape, 64, 48));
+}
+
+TEST_F(WindowTest, SliderEventAfterABlurRestoresTheBlendExactly)
+{
+    PressKey(form->TrackBar1, Qt::Key_PageUp);
+    ASSERT_EQ(form->TrackBar1->Position(), 2);
+    const auto blended = Copy(*form->Pictures.Work);
+
+    QTest::keyClick(form->button_blur->Widget(), Qt::Key_Space);
+    auto blurred = Copy(*blended);
+    Blur(form->Pictures.Landscape.get(), blurred.get());
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *blurred, 64, 48));
+    EXPECT_FALSE(SamePixels(*form->Pictures.Work, *blended, 50, 40));
+    ExpectPresented();
+
+    // The end of a movement at the same position blends again.
+    form->TrackBar1->SetFocus();
+    QTest::keyRelease(form->TrackBar1->Widget(), Qt::Key_Right);
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *blended, 50, 40));
+    ExpectPresented();
+}
+
+TEST_F(WindowTest, LightAndNoiseDrawFromTheSharedSequenceAndPresent)
+{
+    const std::uint32_t seed = RandSeed;
+    form->Button2->Click();
+    EXPECT_EQ(RandSeed, seed * 134775813u * 134775813u + 134775813u + 1u) << "two draws a click";
+    ExpectPresented();
+
+    auto expected = Copy(*form->Pictures.Work);
+    const std::uint32_t before = RandSeed;
+    form->Button1Click(form->Timer1);
+    RandSeed = before;
+    Noise(form->Pictures.Landscape.get(), expected.get());
+    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *expected, 64, 48));
+    ExpectPresented();
+}
+
+TEST_F(WindowTest, NoiseBoxSwitchesTheTimerAndClosingStopsItBeforeThePicturesGo)
+{
+    int ticks = 0, ticksWithoutPictures = 0;
+    const TNotifyEvent handler = form->Timer1->OnTimer;
+    form->Timer1->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        if (!form->Pictures.Work)
+            ++ticksWithoutPictures;
+        handler(sender);
+    };
+    QTest::keyClick(form->CheckBox1->Widget(), Qt::Key_Space);
+    ASSERT_TRUE(form->CheckBox1->Checked());
+    EXPECT_TRUE(form->Timer1->Enabled());
+    ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 3; }));
+
+    form->CheckBox1->SetChecked(false);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    form->CheckBox1->SetChecked(true);
+    EXPECT_TRUE(form->Timer1->Enabled());
+
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->Pictures.Landscape, nullptr);
+    EXPECT_EQ(form->Pictures.Leafs, nullptr);
+    EXPECT_EQ(form->Pictures.Work, nullptr);
+    EXPECT_EQ(form->Pictures.Lens, nullptr);
+    test::ProcessFor(30);
+    EXPECT_EQ(ticksWithoutPictures, 0);
+}
+
+// After a failed start-up some pictures are absent or empty: nothing may
+// touch them, and the window shows its white background.
+TEST_F(WindowTest, HandlersAndPaintingSkipAbsentAndEmptyPictures)
+{
+    form->Pictures.Leafs = std::make_unique<TRastrum>();
+    form->Pictures.Work.reset();
+    form->Pictures.Lens.reset();
+    PressKey(form->TrackBar1, Qt::Key_End);
+    PressKey(form->TrackBar3, Qt::Key_Home);
+    form->button_blur->Click();
+    form->Button2->Click();
+    form->Button1Click(form->Timer1);
+    form->Widget()->repaint();
+    const QImage shown = test::Presented(*form->Widget());
+    EXPECT_EQ(shown.pixel(200, 200), qRgb(255, 255, 255));
+    EXPECT_TRUE(errors.Messages.empty());
+    form->Close();
+}
+
+} // namespace
+} // namespace vell
