@@ -22,14 +22,17 @@ public:
     bool Any() const noexcept { return FAny; }
     bool Lower(std::uint8_t A, std::uint8_t B) const noexcept
     {
-        const unsigned index = (unsigned{A} << 8) | B;
-        return ((FBits[index >> 3] >> (index & 7u)) & 1u) != 0;
+        const unsigned index = (unsigned{B} << 8) | A;
+        return ((FBits[index >> 5] >> (index & 31u)) & 1u) != 0;
     }
+    // Bit (b << 8 | a) says whether the pair (a, b) comes out one lower; the
+    // order lets a vector of interleaved (a, b) bytes serve as the indices.
+    const std::uint32_t* Bits() const noexcept { return FBits.data(); }
 
 private:
     std::int32_t FPosition;
     bool FAny = false;
-    std::array<std::uint8_t, 256 * 256 / 8> FBits{};
+    std::array<std::uint32_t, 256 * 256 / 32> FBits{};
 };
 
 // The corrections of a position 0..100, computed on first use and kept.
@@ -38,5 +41,10 @@ const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
 // Out[i] := mix(A[i], B[i], Position) for Count channel bytes.
 void MixBytes(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
               const TMixCorrections& Corrections, TPath Path) noexcept;
+
+// The same with B a row of the tint colour, whose channels take only the
+// values 200 and 255; cheaper, since one channel value fixes the pair.
+void FadeBytes(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
+               const TMixCorrections& Corrections, TPath Path) noexcept;
 
 } // namespace vell::effects

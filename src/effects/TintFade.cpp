@@ -29,7 +29,7 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
     const effects::TPath path = effects::ActivePath();
     for (std::int32_t y = height - 1; y >= 0; --y)
-        effects::MixBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
+        effects::FadeBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
 }
 
 } // namespace vell

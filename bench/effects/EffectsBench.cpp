@@ -1,0 +1,278 @@
+// Each effect against the straightforward long double version and against
+// a plain pass over the same bytes, at 3840 x 2160 and at the sample
+// pictures' 640 x 480.
+
+#include "Straightforward.h"
+#include "support/RatioReporter.h"
+
+#include "effects/Blur.h"
+#include "effects/LeafBlend.h"
+#include "effects/LensLight.h"
+#include "effects/Noise.h"
+#include "effects/Paths.h"
+#include "effects/Random.h"
+#include "effects/TintFade.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace vell::bench {
+namespace {
+
+constexpr int BlendPosition = 37;
+constexpr int TintPosition = 63;
+
+struct TPictures {
+    TRastrum Landscape, Leafs, Work, Lens;
+};
+
+void FillRandom(TRastrum& picture, int width, int height, std::uint32_t seed)
+{
+    picture.SetSize(width, height);
+    std::mt19937 engine(seed);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = picture.Row(y);
+        for (int i = 0; i < width * 3; ++i)
+            row[i] = static_cast<std::uint8_t>(engine() >> 24);
+    }
+}
+
+// One set of pictures per size, built once; the lens covers a sixteenth of
+// the landscape.
+TPictures& PicturesOf(int width, int height)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<TPictures>> cache;
+    auto& slot = cache[{width, height}];
+    if (!slot) {
+        slot = std::make_unique<TPictures>();
+        FillRandom(slot->Landscape, width, height, 1);
+        FillRandom(slot->Leafs, width, height, 2);
+        FillRandom(slot->Work, width, height, 3);
+        FillRandom(slot->Lens, width / 4, height / 4, 4);
+    }
+    return *slot;
+}
+
+void SetPixels(benchmark::State& state, std::int64_t pixels)
+{
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+// range(0), range(1): size; range(2): the path (0 portable, 1 AVX2).
+struct TPathScope {
+    effects::TPath Saved = effects::ActivePath();
+    explicit TPathScope(std::int64_t path) { effects::SelectPath(path ? effects::TPath::Avx2 : effects::TPath::Portable); }
+    ~TPathScope() { effects::SelectPath(Saved); }
+};
+
+void BM_LeafBlend(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TPathScope path(state.range(2));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_LeafBlendLongDouble(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        StraightforwardLeafBlend(p.Leafs, p.Landscape, p.Work, BlendPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_ReadTwoWriteOne(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_TintFade(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TPathScope path(state.range(2));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        TintFade(&p.Landscape, &p.Work, TintPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_TintFadeLongDouble(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        StraightforwardTintFade(p.Landscape, p.Work, TintPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_ReadOneWriteOne(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        FloorReadOneWriteOne(p.Landscape, p.Work, w, h);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_Blur(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TPathScope path(state.range(2));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        Blur(&p.Landscape, &p.Work);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_BlurStraightforward(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        StraightforwardBlur(p.Landscape, p.Work);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_LensLight(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        LensLight(&p.Landscape, &p.Lens, &p.Work);
+    SetPixels(state, std::int64_t{p.Lens.Width()} * p.Lens.Height());
+}
+
+void BM_LensLightLongDouble(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        StraightforwardLensLight(p.Landscape, p.Lens, p.Work);
+    SetPixels(state, std::int64_t{p.Lens.Width()} * p.Lens.Height());
+}
+
+void BM_LensPatchFloor(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state) {
+        const int x = Random(w - p.Lens.Width()), y = Random(h - p.Lens.Height());
+        FloorPatch(p.Lens, p.Work, x, y);
+    }
+    SetPixels(state, std::int64_t{p.Lens.Width()} * p.Lens.Height());
+}
+
+void BM_Noise(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        Noise(&p.Landscape, &p.Work);
+    SetPixels(state, 10001);
+}
+
+void BM_NoiseStraightforward(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        StraightforwardNoise(p.Landscape, p.Work);
+    SetPixels(state, 10001);
+}
+
+// The tick's writes alone, to positions drawn beforehand.
+void BM_NoiseWritesFloor(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    std::vector<std::pair<int, int>> at(10001);
+    std::vector<TPixel24> colour(10001);
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            at[i] = {Random(w), Random(h)};
+            colour[i] = {static_cast<std::uint8_t>(Random(256)), static_cast<std::uint8_t>(round), 0};
+        }
+        ++round;
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < at.size(); ++i)
+            p.Work.WritePixel(at[i].first, at[i].second, colour[i]);
+    }
+    SetPixels(state, 10001);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMillisecond);
+}
+
+void SizesAndPaths(benchmark::internal::Benchmark* b)
+{
+    for (const std::int64_t path : {1, 0})
+        b->Args({3840, 2160, path})->Args({640, 480, path});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void NoiseSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
+BENCHMARK(BM_LeafBlendLongDouble)->Apply(Sizes);
+BENCHMARK(BM_ReadTwoWriteOne)->Apply(Sizes);
+BENCHMARK(BM_TintFade)->Apply(SizesAndPaths);
+BENCHMARK(BM_TintFadeLongDouble)->Apply(Sizes);
+BENCHMARK(BM_ReadOneWriteOne)->Apply(Sizes);
+BENCHMARK(BM_Blur)->Apply(SizesAndPaths);
+BENCHMARK(BM_BlurStraightforward)->Apply(Sizes);
+BENCHMARK(BM_LensLight)->Apply(Sizes);
+BENCHMARK(BM_LensLightLongDouble)->Apply(Sizes);
+BENCHMARK(BM_LensPatchFloor)->Apply(Sizes);
+BENCHMARK(BM_Noise)->Apply(NoiseSizes);
+BENCHMARK(BM_NoiseStraightforward)->Apply(NoiseSizes);
+BENCHMARK(BM_NoiseWritesFloor)->Apply(NoiseSizes);
+
+std::vector<Comparison> Comparisons()
+{
+    std::vector<Comparison> all;
+    for (const std::string size : {"3840/2160", "640/480"}) {
+        for (const std::string path : {"/1", "/0"}) {
+            all.push_back({"BM_LeafBlend/" + size + path, "BM_ReadTwoWriteOne/" + size});
+            all.push_back({"BM_TintFade/" + size + path, "BM_ReadOneWriteOne/" + size});
+            all.push_back({"BM_Blur/" + size + path, "BM_ReadTwoWriteOne/" + size});
+        }
+        all.push_back({"BM_LeafBlend/" + size + "/1", "BM_LeafBlendLongDouble/" + size});
+        all.push_back({"BM_TintFade/" + size + "/1", "BM_TintFadeLongDouble/" + size});
+        all.push_back({"BM_Blur/" + size + "/1", "BM_BlurStraightforward/" + size});
+        all.push_back({"BM_LeafBlendLongDouble/" + size, "BM_ReadTwoWriteOne/" + size});
+        all.push_back({"BM_TintFadeLongDouble/" + size, "BM_ReadOneWriteOne/" + size});
+        all.push_back({"BM_BlurStraightforward/" + size, "BM_ReadTwoWriteOne/" + size});
+        all.push_back({"BM_LensLight/" + size, "BM_LensPatchFloor/" + size});
+        all.push_back({"BM_LensLight/" + size, "BM_LensLightLongDouble/" + size});
+        all.push_back({"BM_Noise/" + size, "BM_NoiseWritesFloor/" + size});
+        all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
+    }
+    return all;
+}
+
+} // namespace
+} // namespace vell::bench
+
+int main(int argc, char** argv)
+{
+    return vell::bench::RunWithRatios(argc, argv, vell::bench::Comparisons());
+}

@@ -1,0 +1,131 @@
+#include "Straightforward.h"
+
+#include "effects/Random.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELL_FLOOR_TARGET __attribute__((target("avx2")))
+#else
+#define VELL_FLOOR_TARGET
+#endif
+
+namespace vell::bench {
+
+void StraightforwardLeafBlend(const TRastrum& leafs, const TRastrum& landscape, TRastrum& work, int p)
+{
+    const int maxX = std::min(leafs.Width(), landscape.Width()) - 1;
+    const int maxY = std::min(leafs.Height(), landscape.Height()) - 1;
+    const long double c = 0.01L;
+    for (int x = 0; x <= maxX; ++x)
+        for (int y = 0; y <= maxY; ++y) {
+            TPixel24 a, b;
+            leafs.ReadPixel(x, y, a);
+            landscape.ReadPixel(x, y, b);
+            const long double w1 = p * c, w2 = (100 - p) * c;
+            const auto mix = [&](std::uint8_t u, std::uint8_t v) { return static_cast<std::uint8_t>(u * w1 + v * w2); };
+            work.WritePixel(x, y, {mix(a.Blue, b.Blue), mix(a.Green, b.Green), mix(a.Red, b.Red)});
+        }
+}
+
+void StraightforwardTintFade(const TRastrum& landscape, TRastrum& work, int p)
+{
+    const long double c = 0.01L;
+    for (int x = 0; x < landscape.Width(); ++x)
+        for (int y = 0; y < landscape.Height(); ++y) {
+            TPixel24 a;
+            landscape.ReadPixel(x, y, a);
+            const long double w1 = p * c, w2 = (100 - p) * c;
+            const auto fade = [&](std::uint8_t u, int t) { return static_cast<std::uint8_t>(u * w1 + w2 * t); };
+            work.WritePixel(x, y, {fade(a.Blue, 200), fade(a.Green, 255), fade(a.Red, 200)});
+        }
+}
+
+void StraightforwardBlur(const TRastrum& landscape, TRastrum& work)
+{
+    for (int x = 1; x <= landscape.Width() - 2; ++x)
+        for (int y = 1; y <= landscape.Height() - 2; ++y) {
+            TPixel24 l, c, r, a, lr, la, lc, lb;
+            work.ReadPixel(x - 1, y, l);
+            work.ReadPixel(x, y, c);
+            work.ReadPixel(x + 1, y, r);
+            work.ReadPixel(x, y - 1, a);
+            landscape.ReadPixel(x + 1, y, lr);
+            landscape.ReadPixel(x, y - 1, la);
+            landscape.ReadPixel(x, y, lc);
+            landscape.ReadPixel(x, y + 1, lb);
+            work.WritePixel(x, y, {static_cast<std::uint8_t>((l.Blue + lc.Blue + r.Blue + a.Blue + lb.Blue) / 5),
+                                   static_cast<std::uint8_t>((l.Green + c.Green + r.Green + la.Green + lb.Green) / 5),
+                                   static_cast<std::uint8_t>((l.Red + c.Red + lr.Red + a.Red + lb.Red) / 5)});
+        }
+}
+
+void StraightforwardLensLight(const TRastrum& landscape, const TRastrum& lens, TRastrum& work)
+{
+    const int rx = Random(landscape.Width() - lens.Width());
+    const int ry = Random(landscape.Height() - lens.Height());
+    const long double k = 1.0L / 255;
+    const auto light = [k](std::uint8_t d, std::uint8_t l) {
+        return static_cast<std::uint8_t>(d + static_cast<long double>((255 - d) * l) * k);
+    };
+    for (int y = 0; y < lens.Height(); ++y)
+        for (int x = 0; x < lens.Width(); ++x) {
+            TPixel24 d, l;
+            work.ReadPixel(rx + x, ry + y, d);
+            lens.ReadPixel(x, y, l);
+            work.WritePixel(rx + x, ry + y, {light(d.Blue, l.Blue), light(d.Green, l.Green), light(d.Red, l.Red)});
+        }
+}
+
+void StraightforwardNoise(const TRastrum& landscape, TRastrum& work)
+{
+    for (int i = 0; i < 10001; ++i) {
+        const int x = Random(landscape.Width());
+        const int y = Random(landscape.Height());
+        const auto blue = static_cast<std::uint8_t>(Random(256));
+        const auto red = static_cast<std::uint8_t>(Random(256));
+        const auto green = static_cast<std::uint8_t>(Random(256));
+        work.WritePixel(x, y, {blue, green, red});
+    }
+}
+
+VELL_FLOOR_TARGET void FloorReadTwoWriteOne(const TRastrum& a, const TRastrum& b, TRastrum& out, int width, int height)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * 3;
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* pa = a.Row(y);
+        const std::uint8_t* pb = b.Row(y);
+        std::uint8_t* po = out.Row(y);
+        std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        for (; i + 32 <= count; i += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + i),
+                                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)),
+                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + i))));
+#endif
+        for (; i < count; ++i)
+            po[i] = pa[i] | pb[i];
+    }
+}
+
+void FloorPatch(const TRastrum& lens, TRastrum& work, int px, int py)
+{
+    const std::size_t count = static_cast<std::size_t>(lens.Width()) * 3;
+    for (int y = lens.Height() - 1; y >= 0; --y) {
+        const std::uint8_t* pl = lens.Row(y);
+        std::uint8_t* pw = work.Row(py + y) + static_cast<std::size_t>(px) * 3;
+        for (std::size_t i = 0; i < count; ++i)
+            pw[i] = static_cast<std::uint8_t>(pw[i] | pl[i]);
+    }
+}
+
+void FloorReadOneWriteOne(const TRastrum& a, TRastrum& out, int width, int height)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * 3;
+    for (int y = height - 1; y >= 0; --y)
+        std::memcpy(out.Row(y), a.Row(y), count);
+}
+
+} // namespace vell::bench
