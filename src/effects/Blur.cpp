@@ -71,18 +71,26 @@ struct TSourceMasks {
 // floor(s / 5) for s <= 1275 as (s x 13108) >> 16.
 constexpr short FifthMultiplier = 13108;
 
-__attribute__((target("avx2"))) void BlurRowAvx2(const TBlurRows& r, std::int32_t width, const TSourceMasks& masks,
-                                                 std::uint16_t* sums) noexcept
+// Rows handled together: their chains run side by side, each a pixel
+// behind the one above it in data though not in time.
+constexpr std::int32_t RowsAtOnce = 4;
+
+// Sums of the samples that do not chain: centre, right, below, and above
+// where it comes from Landscape. Above from Work is left out unless
+// WithWorkAbove, since for all but the first row of a group it is a value
+// the chain above is still computing.
+__attribute__((target("avx2"))) void SumFixedSamples(const TBlurRows& r, std::int32_t width, const TSourceMasks& masks,
+                                                     bool withWorkAbove, std::uint16_t* sums) noexcept
 {
-    // First everything but the left sample, which is the only sample that
-    // chains one pixel to the next.
-    const std::size_t begin = 3, end = static_cast<std::size_t>(width - 1) * 3;
-    std::size_t i = begin;
+    const std::size_t end = static_cast<std::size_t>(width - 1) * 3;
     const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    std::size_t i = 3;
     for (; i + 16 <= end; i += 16) {
         const __m128i centre = _mm_blendv_epi8(load(r.Land + i), load(r.Work + i), load(masks.Centre.data() + i));
         const __m128i right = _mm_blendv_epi8(load(r.Land + i + 3), load(r.Work + i + 3), load(masks.Right.data() + i));
-        const __m128i above = _mm_blendv_epi8(load(r.LandAbove + i), load(r.WorkAbove + i), load(masks.Above.data() + i));
+        const __m128i landAbove = _mm_andnot_si128(load(masks.Above.data() + i), load(r.LandAbove + i));
+        const __m128i above = withWorkAbove ? _mm_or_si128(landAbove, _mm_and_si128(load(masks.Above.data() + i), load(r.WorkAbove + i)))
+                                            : landAbove;
         __m256i sum = _mm256_add_epi16(_mm256_cvtepu8_epi16(centre), _mm256_cvtepu8_epi16(right));
         sum = _mm256_add_epi16(sum, _mm256_cvtepu8_epi16(above));
         sum = _mm256_add_epi16(sum, _mm256_cvtepu8_epi16(load(r.LandBelow + i)));
@@ -90,26 +98,90 @@ __attribute__((target("avx2"))) void BlurRowAvx2(const TBlurRows& r, std::int32_
     }
     for (; i < end; ++i) {
         const std::size_t c = i % 3;
+        const unsigned above = AboveFromWork[c] ? (withWorkAbove ? r.WorkAbove[i] : 0u) : r.LandAbove[i];
         sums[i] = static_cast<std::uint16_t>((CentreFromWork[c] ? r.Work[i] : r.Land[i]) +
-                                             (RightFromWork[c] ? r.Work[i + 3] : r.Land[i + 3]) +
-                                             (AboveFromWork[c] ? r.WorkAbove[i] : r.LandAbove[i]) + r.LandBelow[i]);
+                                             (RightFromWork[c] ? r.Work[i + 3] : r.Land[i + 3]) + above + r.LandBelow[i]);
     }
-    // Then the chain, three channels in one register; its fourth lane
-    // carries the next pixel's blue along and is never stored.
+}
+
+// The chains of Count rows (1..RowsAtOnce) of a group, three channels in one
+// register each; the fourth lane carries the next pixel's blue along and is
+// never kept. Row k > 0 takes its above sample from row k - 1's register.
+template <std::int32_t Count>
+__attribute__((target("avx2"))) void RunChains(const TBlurRows* rows, std::int32_t width, std::uint16_t* const* sums) noexcept
+{
+    static_assert(Count >= 1 && Count <= 4);
     const __m128i fifth = _mm_set1_epi16(FifthMultiplier);
-    __m128i left = _mm_setr_epi16(r.Work[0], r.Work[1], r.Work[2], 0, 0, 0, 0, 0);
-    std::size_t x = 1;
-    for (; x + 1 < static_cast<std::size_t>(width) - 1; ++x) {
-        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 3 * x));
-        left = _mm_mulhi_epu16(_mm_add_epi16(left, s), fifth);
+    const __m128i aboveFromWork = _mm_setr_epi16(-1, 0, -1, 0, 0, 0, 0, 0);
+    // Spelt out per row so that every chain stays in a register.
+    std::uint8_t* const w0 = rows[0].Work;
+    std::uint8_t* const w1 = Count > 1 ? rows[1].Work : nullptr;
+    std::uint8_t* const w2 = Count > 2 ? rows[2].Work : nullptr;
+    std::uint8_t* const w3 = Count > 3 ? rows[3].Work : nullptr;
+    const std::uint16_t* const s0 = sums[0];
+    const std::uint16_t* const s1 = sums[Count > 1 ? 1 : 0];
+    const std::uint16_t* const s2 = sums[Count > 2 ? 2 : 0];
+    const std::uint16_t* const s3 = sums[Count > 3 ? 3 : 0];
+    const auto start = [](const std::uint8_t* w) { return w ? _mm_setr_epi16(w[0], w[1], w[2], 0, 0, 0, 0, 0) : _mm_setzero_si128(); };
+    __m128i l0 = start(w0), l1 = start(w1), l2 = start(w2), l3 = start(w3);
+    const auto sumAt = [](const std::uint16_t* s, std::size_t x) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 3 * x));
+    };
+    const auto step = [&](std::size_t x) {
+        l0 = _mm_mulhi_epu16(_mm_add_epi16(l0, sumAt(s0, x)), fifth);
+        if constexpr (Count > 1)
+            l1 = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(l1, sumAt(s1, x)), _mm_and_si128(l0, aboveFromWork)), fifth);
+        if constexpr (Count > 2)
+            l2 = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(l2, sumAt(s2, x)), _mm_and_si128(l1, aboveFromWork)), fifth);
+        if constexpr (Count > 3)
+            l3 = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(l3, sumAt(s3, x)), _mm_and_si128(l2, aboveFromWork)), fifth);
+    };
+    const auto put = [](std::uint8_t* w, std::size_t x, __m128i value, std::size_t bytes) {
+        const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(value, value)));
+        std::memcpy(w + 3 * x, &packed, bytes);
+    };
+    const auto putAll = [&](std::size_t x, std::size_t bytes) {
+        put(w0, x, l0, bytes);
+        if constexpr (Count > 1)
+            put(w1, x, l1, bytes);
+        if constexpr (Count > 2)
+            put(w2, x, l2, bytes);
+        if constexpr (Count > 3)
+            put(w3, x, l3, bytes);
+    };
+    const std::size_t last = static_cast<std::size_t>(width) - 2;
+    for (std::size_t x = 1; x < last; ++x) {
+        step(x);
         // Four bytes: the fourth is overwritten by the next pixel.
-        const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
-        std::memcpy(r.Work + 3 * x, &bytes, 4);
+        putAll(x, 4);
     }
-    const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 3 * x));
-    left = _mm_mulhi_epu16(_mm_add_epi16(left, s), fifth);
-    const auto bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(left, left)));
-    std::memcpy(r.Work + 3 * x, &bytes, 3);
+    step(last);
+    putAll(last, 3);
+}
+
+void BlurAvx2(const TRastrum& landscape, TRastrum& work, std::int32_t width, std::int32_t height)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * 3;
+    const TSourceMasks masks(count);
+    // Room for the chain's fourth lane past the last pixel.
+    std::vector<std::uint16_t> store(static_cast<std::size_t>(RowsAtOnce) * (count + 8));
+    std::uint16_t* sums[RowsAtOnce];
+    for (std::int32_t k = 0; k < RowsAtOnce; ++k)
+        sums[k] = store.data() + static_cast<std::size_t>(k) * (count + 8);
+    for (std::int32_t y = 1; y < height - 1; y += RowsAtOnce) {
+        const std::int32_t n = std::min(RowsAtOnce, height - 1 - y);
+        TBlurRows rows[RowsAtOnce];
+        for (std::int32_t k = 0; k < n; ++k) {
+            rows[k] = {work.Row(y + k - 1), work.Row(y + k), landscape.Row(y + k - 1), landscape.Row(y + k), landscape.Row(y + k + 1)};
+            SumFixedSamples(rows[k], width, masks, k == 0, sums[k]);
+        }
+        switch (n) {
+        case 1: RunChains<1>(rows, width, sums); break;
+        case 2: RunChains<2>(rows, width, sums); break;
+        case 3: RunChains<3>(rows, width, sums); break;
+        default: RunChains<RowsAtOnce>(rows, width, sums); break;
+        }
+    }
 }
 #endif
 
@@ -128,13 +200,7 @@ void Blur(const TRastrum* Landscape, TRastrum* Work)
     const effects::TPath path = effects::ActivePath();
 #ifdef VELL_HAVE_AVX2_PATH
     if (path == effects::TPath::Avx2) {
-        const std::size_t count = static_cast<std::size_t>(width) * 3;
-        const TSourceMasks masks(count);
-        // Room for the chain's fourth lane past the last pixel.
-        std::vector<std::uint16_t> sums(count + 8);
-        for (std::int32_t y = 1; y < height - 1; ++y)
-            BlurRowAvx2({Work->Row(y - 1), Work->Row(y), Landscape->Row(y - 1), Landscape->Row(y), Landscape->Row(y + 1)},
-                        width, masks, sums.data());
+        BlurAvx2(*Landscape, *Work, width, height);
         return;
     }
 #endif
