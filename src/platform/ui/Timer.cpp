@@ -5,9 +5,17 @@
 #include "platform/ui/Application.h"
 
 #include <QObject>
+#include <algorithm>
 #include <QTimerEvent>
 
 namespace vell {
+
+namespace {
+// The desktop's timers tick at most every 10 ms whatever shorter interval
+// is asked for; a faster tick would only keep the display server busy
+// with repaints and starve the user's input.
+constexpr int ShortestInterval = 10;
+} // namespace
 
 class TimerObject final : public QObject {
 public:
@@ -59,7 +67,7 @@ void TTimer::Update()
     }
     if (!FEnabled || FInterval <= 0)
         return;
-    FTimerId = FObject->startTimer(FInterval, Qt::PreciseTimer);
+    FTimerId = FObject->startTimer(std::max(FInterval, ShortestInterval), Qt::PreciseTimer);
     if (FTimerId == 0) {
         FEnabled = false;
         throw EOutOfResources(messages::OutOfTimers, TFault::Timer);

@@ -19,7 +19,7 @@ public:
 
     bool Enabled() const noexcept { return FEnabled; }
     void SetEnabled(bool Value);
-    // Milliseconds between ticks; 0 stops the timer.
+    // Milliseconds between ticks, 10 at the least; 0 stops the timer.
     int Interval() const noexcept { return FInterval; }
     void SetInterval(int Value);
 
