@@ -177,6 +177,34 @@ TEST_F(WindowTest, StartUpShowsTheLandscapeStretchedOverTheClientArea)
     ExpectPresented();
 }
 
+TEST_F(WindowTest, ResizingDrawsThePictureAtTheNewSizeOverTheWholeClientArea)
+{
+    for (const QSize size : {QSize(600, 450), QSize(300, 200), QSize(320, 500)}) {
+        form->Widget()->resize(size);
+        test::ProcessFor(30);
+        SCOPED_TRACE(size.width());
+        ExpectPresented();
+    }
+}
+
+TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
+{
+    const QImage before = test::Presented(*form->Widget());
+    // Change Work without presenting it, then repaint one corner.
+    TRastrum& work = *form->Pictures.Work;
+    for (std::int32_t y = 0; y < work.Height(); ++y)
+        for (std::int32_t x = 0; x < work.Width(); ++x)
+            work.WritePixel(x, y, {1, 2, 3});
+    const QRect corner(300, 250, 100, 80);
+    form->Widget()->repaint(corner);
+    const QImage after = test::Presented(*form->Widget());
+    for (std::int32_t y = 60; y < form->ClientHeight(); y += 5)
+        for (std::int32_t x = 0; x < form->ClientWidth(); x += 5) {
+            const QRgb expected = corner.contains(x, y) ? qRgb(3, 2, 1) : before.pixel(x, y);
+            ASSERT_EQ(after.pixel(x, y), expected) << "at " << x << "," << y;
+        }
+}
+
 TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)
 {
     PressKey(form->TrackBar1, Qt::Key_End);

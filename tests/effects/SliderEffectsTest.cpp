@@ -115,6 +115,30 @@ TEST_P(SliderEffects, WhiteInBothTurnsGreyAtOnePerCentAndStaysWhiteAtTwo)
     EXPECT_EQ(Pixels(*work), Pixels(*white));
 }
 
+// Large enough for four bands of rows.
+TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
+{
+    const auto leafs = MakeRandom(1201, 1203, 11);
+    const auto landscape = MakeRandom(1201, 1203, 12);
+    auto work = MakePicture(1201, 1203);
+    const std::int32_t saved = effects::Threads();
+    for (const int p : {20, 37}) {
+        effects::SetThreads(1);
+        LeafBlend(leafs.get(), landscape.get(), work.get(), p);
+        const auto blend = StoreBytes(*work);
+        TintFade(landscape.get(), work.get(), p);
+        const auto fade = StoreBytes(*work);
+        for (const std::int32_t threads : {2, 3, 4}) {
+            effects::SetThreads(threads);
+            LeafBlend(leafs.get(), landscape.get(), work.get(), p);
+            EXPECT_EQ(StoreBytes(*work), blend) << threads << " threads at " << p;
+            TintFade(landscape.get(), work.get(), p);
+            EXPECT_EQ(StoreBytes(*work), fade) << threads << " threads at " << p;
+        }
+    }
+    effects::SetThreads(saved);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SliderEffects, ::testing::ValuesIn(testing::AvailablePaths()), testing::PathName);
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -252,6 +254,37 @@ TEST(Replay, ReplacesAnExistingOutputAndKeepsItsMode)
     EXPECT_EQ(fs::status(dir.Path() / "work.bmp").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(DirEntries(dir.Path()), (std::vector<std::string>{"landscape.bmp", "leafs.bmp", "lens.bmp", "work.bmp"}));
+}
+
+TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
+{
+    const TempDir dir;
+    TScene().WriteTo(dir.Path());
+    TToolLaunch onTerminal{dir.Path(), {}, true};
+
+    const TToolRun quick = RunTool(VELL_REPLAY_EXE, {"blur"}, onTerminal);
+    EXPECT_EQ(quick.Status, 0);
+    EXPECT_EQ(quick.Err, "");
+
+    // A run of some two seconds on this machine, whatever its speed and
+    // build, from the time a shorter run takes.
+    const auto timed = [&](std::int64_t ticks, TToolRun& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run = RunTool(VELL_REPLAY_EXE, {std::to_string(ticks) + "*tick"}, onTerminal);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    TToolRun slow;
+    const double calibration = timed(2000, slow);
+    const auto ticks = std::max<std::int64_t>(2000, static_cast<std::int64_t>(2000 * 2.0 / calibration));
+    const double took = timed(ticks, slow);
+    EXPECT_EQ(slow.Status, 0);
+    if (slow.Err.empty() && took < 1.5)
+        GTEST_SKIP() << "the run was too quick to need a progress line";
+    // The terminal turns the line end into "\r\n".
+    const std::string last = "\rvell-replay: " + std::to_string(ticks) + " of " + std::to_string(ticks) + " events\r\n";
+    EXPECT_EQ(slow.Err.rfind("\rvell-replay: ", 0), 0u) << slow.Err;
+    ASSERT_GE(slow.Err.size(), last.size());
+    EXPECT_EQ(slow.Err.substr(slow.Err.size() - last.size()), last);
 }
 
 // --- bad input ------------------------------------------------------------

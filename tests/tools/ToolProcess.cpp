@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,13 +33,49 @@ std::string ReadText(const std::filesystem::path& file)
     return {bytes.begin(), bytes.end()};
 }
 
+// A pseudo-terminal whose other end the child takes as standard error.
+class TTerminal {
+public:
+    TTerminal()
+    {
+        FMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (FMaster < 0 || ::grantpt(FMaster) != 0 || ::unlockpt(FMaster) != 0 || ::ptsname(FMaster) == nullptr)
+            throw std::runtime_error("no pseudo-terminal");
+        FSlaveName = ::ptsname(FMaster);
+    }
+    TTerminal(const TTerminal&) = delete;
+    TTerminal& operator=(const TTerminal&) = delete;
+    ~TTerminal() { ::close(FMaster); }
+
+    const std::string& SlaveName() const noexcept { return FSlaveName; }
+
+    // Takes what has been written so far; waits up to `timeoutMs` for it.
+    void Drain(std::string& into, int timeoutMs)
+    {
+        pollfd fd{FMaster, POLLIN, 0};
+        while (::poll(&fd, 1, timeoutMs) > 0 && (fd.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t got = ::read(FMaster, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            into.append(buffer, static_cast<std::size_t>(got));
+            timeoutMs = 0;
+        }
+    }
+
+private:
+    int FMaster = -1;
+    std::string FSlaveName;
+};
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void ExecChild(const std::vector<char*>& argv, const TToolLaunch& launch, const std::string& outFile,
-                            const std::string& errFile)
+                            const std::string& errFile, bool errIsTerminal)
 {
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = errIsTerminal ? ::open(errFile.c_str(), O_RDWR | O_NOCTTY)
+                                  : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
         ::_exit(126);
     if (!launch.WorkingDir.empty() && ::chdir(launch.WorkingDir.c_str()) != 0)
@@ -58,7 +97,10 @@ TToolRun RunTool(const std::string& program, const std::vector<std::string>& arg
     // contents the tests inspect.
     const TempDir capture;
     const std::string outFile = (capture.Path() / "stdout").string();
-    const std::string errFile = (capture.Path() / "stderr").string();
+    std::optional<TTerminal> terminal;
+    if (launch.StderrTerminal)
+        terminal.emplace();
+    const std::string errFile = terminal ? terminal->SlaveName() : (capture.Path() / "stderr").string();
 
     std::vector<std::string> strings{program};
     strings.insert(strings.end(), args.begin(), args.end());
@@ -71,17 +113,27 @@ TToolRun RunTool(const std::string& program, const std::vector<std::string>& arg
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0)
-        ExecChild(argv, launch, outFile, errFile);
-
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error("waitpid failed");
+        ExecChild(argv, launch, outFile, errFile, terminal.has_value());
 
     TToolRun run;
+    int status = 0;
+    for (;;) {
+        // A terminal holds little; it is read while the child runs.
+        if (terminal)
+            terminal->Drain(run.Err, 20);
+        const pid_t done = ::waitpid(child, &status, terminal ? WNOHANG : 0);
+        if (done == child)
+            break;
+        if (done < 0 && errno != EINTR)
+            throw std::runtime_error("waitpid failed");
+    }
+    if (terminal)
+        terminal->Drain(run.Err, 0);
+    else
+        run.Err = ReadText(errFile);
+
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.Out = ReadText(outFile);
-    run.Err = ReadText(errFile);
     return run;
 }
 

@@ -18,10 +18,12 @@ struct TToolLaunch {
     std::filesystem::path WorkingDir;
     // Largest file the tool may write, as by `ulimit -f`.
     std::optional<std::uint64_t> FileSizeLimit;
+    // Standard error is a pseudo-terminal rather than a file.
+    bool StderrTerminal = false;
 };
 
 // Runs `program` with `args`, standard input from /dev/null and both
-// outputs captured (so neither is a terminal), and waits for it.
+// outputs captured, and waits for it.
 TToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const TToolLaunch& launch);
 
 // The names in `dir`, sorted.

@@ -5,6 +5,11 @@
 #include "platform/ui/Form.h"
 #include "ui/UiSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace vell {
@@ -66,6 +71,27 @@ TEST(ApplicationTest, ExceptionsLeavingHandlersReachTheHookAndStopThere)
 
     Application->DestroyForms();
     EXPECT_EQ(form, nullptr);
+}
+
+TEST(ApplicationTest, ErrorBoxIsModalWithAnErrorIconAndOneOkButton)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    Application->ShowException(EFOpenError("lens.bmp"));
+    EXPECT_EQ(title, "ui_tests");
+    EXPECT_EQ(text, "Cannot open file lens.bmp.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
 }
 
 TEST(ApplicationTest, RunEndsWhenTheMainFormCloses)
