@@ -80,6 +80,43 @@ void BM_LeafBlend(benchmark::State& state)
     SetPixels(state, std::int64_t{w} * h);
 }
 
+// range(2): threads, on the fastest path.
+struct TThreadScope {
+    std::int32_t Saved = effects::Threads();
+    explicit TThreadScope(std::int64_t count) { effects::SetThreads(static_cast<std::int32_t>(count)); }
+    ~TThreadScope() { effects::SetThreads(Saved); }
+};
+
+void BM_LeafBlendThreads(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TThreadScope threads(state.range(2));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_TintFadeThreads(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TThreadScope threads(state.range(2));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        TintFade(&p.Landscape, &p.Work, TintPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+// The blend where a tenth of all sums are whole, the slowest kind of position.
+void BM_LeafBlendAt20(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, 20);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
 void BM_LeafBlendLongDouble(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -232,6 +269,9 @@ void NoiseSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
+BENCHMARK(BM_LeafBlendAt20)->Apply(Sizes);
+BENCHMARK(BM_LeafBlendThreads)->Args({3840, 2160, 1})->Args({3840, 2160, 2})->Args({3840, 2160, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TintFadeThreads)->Args({3840, 2160, 1})->Args({3840, 2160, 2})->Args({3840, 2160, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LeafBlendLongDouble)->Apply(Sizes);
 BENCHMARK(BM_ReadTwoWriteOne)->Apply(Sizes);
 BENCHMARK(BM_TintFade)->Apply(SizesAndPaths);
@@ -255,6 +295,7 @@ std::vector<Comparison> Comparisons()
             all.push_back({"BM_TintFade/" + size + path, "BM_ReadOneWriteOne/" + size});
             all.push_back({"BM_Blur/" + size + path, "BM_ReadTwoWriteOne/" + size});
         }
+        all.push_back({"BM_LeafBlendAt20/" + size, "BM_ReadTwoWriteOne/" + size});
         all.push_back({"BM_LeafBlend/" + size + "/1", "BM_LeafBlendLongDouble/" + size});
         all.push_back({"BM_TintFade/" + size + "/1", "BM_TintFadeLongDouble/" + size});
         all.push_back({"BM_Blur/" + size + "/1", "BM_BlurStraightforward/" + size});
@@ -265,6 +306,10 @@ std::vector<Comparison> Comparisons()
         all.push_back({"BM_LensLight/" + size, "BM_LensLightLongDouble/" + size});
         all.push_back({"BM_Noise/" + size, "BM_NoiseWritesFloor/" + size});
         all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
+    }
+    for (const std::string threads : {"2", "4"}) {
+        all.push_back({"BM_LeafBlendThreads/3840/2160/" + threads + "/real_time", "BM_LeafBlendThreads/3840/2160/1/real_time"});
+        all.push_back({"BM_TintFadeThreads/3840/2160/" + threads + "/real_time", "BM_TintFadeThreads/3840/2160/1/real_time"});
     }
     return all;
 }

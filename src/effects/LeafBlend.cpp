@@ -18,9 +18,12 @@ void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work,
     const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
     const effects::TPath path = effects::ActivePath();
     const auto count = static_cast<std::size_t>(width) * 3;
-    // Rows are stored bottom-up: counting Y down walks memory forwards.
-    for (std::int32_t y = height - 1; y >= 0; --y)
-        effects::MixBytes(Leafs->Row(y), Landscape->Row(y), Work->Row(y), count, corrections, path);
+    // Each band counts its rows down, walking memory forwards, since rows
+    // are stored bottom-up.
+    effects::ForRowBands(height, count, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = last - 1; y >= first; --y)
+            effects::MixBytes(Leafs->Row(y), Landscape->Row(y), Work->Row(y), count, corrections, path);
+    });
 }
 
 } // namespace vell

@@ -28,8 +28,12 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     // Position is the landscape's share, so the landscape takes the first place.
     const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
     const effects::TPath path = effects::ActivePath();
-    for (std::int32_t y = height - 1; y >= 0; --y)
-        effects::FadeBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
+    // Each band counts its rows down, walking memory forwards, since rows
+    // are stored bottom-up.
+    effects::ForRowBands(height, count, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = last - 1; y >= first; --y)
+            effects::FadeBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
+    });
 }
 
 } // namespace vell
