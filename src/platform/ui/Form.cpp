@@ -41,10 +41,12 @@ protected:
     {
         QPainter painter(this);
         const QRect bounds = event->rect();
+        const TRect area = Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1);
         TFormCanvas& canvas = *FForm.FCanvas;
-        canvas.BeginPaint(painter, Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1));
-        if (!canvas.DrawPendingCopy())
+        canvas.BeginPaint(painter, area);
+        if (!canvas.PendingCopyCovers(area))
             CallEvent(FForm.OnPaint, &FForm);
+        canvas.DrawPendingCopy();
         canvas.EndPaint();
     }
 

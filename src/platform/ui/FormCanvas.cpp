@@ -45,13 +45,17 @@ void TFormCanvas::EndPaint() noexcept
     FPainter = nullptr;
 }
 
-bool TFormCanvas::DrawPendingCopy()
+bool TFormCanvas::PendingCopyCovers(const TRect& area) const noexcept
+{
+    return FPending && Intersect(FPending->Dest, area) == area;
+}
+
+void TFormCanvas::DrawPendingCopy()
 {
     if (!FPending)
-        return false;
+        return;
     Draw(*FPending);
     FPending.reset();
-    return true;
 }
 
 void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)

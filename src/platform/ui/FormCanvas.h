@@ -25,9 +25,12 @@ public:
     // Called by the form around its paint event.
     void BeginPaint(QPainter& painter, const TRect& clip) noexcept;
     void EndPaint() noexcept;
-    // Whether a copy waits for the repaint that CopyRect asked for; the
-    // form then draws it instead of raising OnPaint.
-    bool DrawPendingCopy();
+    // Whether a copy waits for the repaint that CopyRect asked for and
+    // covers all of `area`; the form then draws it instead of raising
+    // OnPaint (Qt may fold other pending repaints into the same event).
+    bool PendingCopyCovers(const TRect& area) const noexcept;
+    // Draws the copy that waits, if any.
+    void DrawPendingCopy();
 
 private:
     struct TCopy {
