@@ -346,6 +346,8 @@ const TBadCase BadCases[] = {
      "vell-replay: \"2147483648*tick\": the count must be a whole number from 1 to 2147483647\n", 2},
     {"UnknownOption", {"--fast", "blur"}, {}, "vell-replay: unknown option \"--fast\"\n", 2},
     {"OptionWithoutItsValue", {"blur", "-o"}, {}, "vell-replay: option -o needs a value\n", 2},
+    {"OptionWithAnEmptyValue", {"--dir=", "blur"}, {}, "vell-replay: option --dir needs a value\n", 2},
+    {"ShortOptionWithAnEmptyValue", {"-o", "", "blur"}, {}, "vell-replay: option -o needs a value\n", 2},
     {"NoEvents", {}, {}, "vell-replay: no events given (try --help)\n", 2},
 
     {"LandscapeMissing", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); },

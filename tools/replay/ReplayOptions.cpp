@@ -61,7 +61,7 @@ std::optional<std::string> TakeValue(const TValueOption& option, std::span<const
         return std::nullopt;
     }
     if (value->empty())
-        throw EUsageError(FormatMessage(messages::MissingValue, option.Long));
+        throw EUsageError(FormatMessage(messages::MissingValue, arg == option.Short ? option.Short : option.Long));
     return value;
 }
 
