@@ -19,8 +19,8 @@ void StraightforwardLeafBlend(const TRastrum& leafs, const TRastrum& landscape, 
     const int maxX = std::min(leafs.Width(), landscape.Width()) - 1;
     const int maxY = std::min(leafs.Height(), landscape.Height()) - 1;
     const long double c = 0.01L;
-    for (int x = 0; x <= maxX; ++x)
-        for (int y = 0; y <= maxY; ++y) {
+    for (int y = 0; y <= maxY; ++y)
+        for (int x = 0; x <= maxX; ++x) {
             TPixel24 a, b;
             leafs.ReadPixel(x, y, a);
             landscape.ReadPixel(x, y, b);
@@ -33,8 +33,8 @@ void StraightforwardLeafBlend(const TRastrum& leafs, const TRastrum& landscape, 
 void StraightforwardTintFade(const TRastrum& landscape, TRastrum& work, int p)
 {
     const long double c = 0.01L;
-    for (int x = 0; x < landscape.Width(); ++x)
-        for (int y = 0; y < landscape.Height(); ++y) {
+    for (int y = 0; y < landscape.Height(); ++y)
+        for (int x = 0; x < landscape.Width(); ++x) {
             TPixel24 a;
             landscape.ReadPixel(x, y, a);
             const long double w1 = p * c, w2 = (100 - p) * c;
@@ -45,8 +45,8 @@ void StraightforwardTintFade(const TRastrum& landscape, TRastrum& work, int p)
 
 void StraightforwardBlur(const TRastrum& landscape, TRastrum& work)
 {
-    for (int x = 1; x <= landscape.Width() - 2; ++x)
-        for (int y = 1; y <= landscape.Height() - 2; ++y) {
+    for (int y = 1; y <= landscape.Height() - 2; ++y)
+        for (int x = 1; x <= landscape.Width() - 2; ++x) {
             TPixel24 l, c, r, a, lr, la, lc, lb;
             work.ReadPixel(x - 1, y, l);
             work.ReadPixel(x, y, c);

@@ -6,7 +6,8 @@ namespace vell::bench {
 
 // The effects as a first attempt writes them: one pixel at a time through
 // ReadPixel and WritePixel, the slider effects and the light in long double.
-// Baselines only; their results are not the program's.
+// Rows outer, the order a cache favours. Baselines only; their results are
+// not the program's.
 void StraightforwardLeafBlend(const TRastrum& Leafs, const TRastrum& Landscape, TRastrum& Work, int Position);
 void StraightforwardTintFade(const TRastrum& Landscape, TRastrum& Work, int Position);
 void StraightforwardBlur(const TRastrum& Landscape, TRastrum& Work);

@@ -79,12 +79,12 @@ constexpr std::int32_t RowsAtOnce = 4;
 // where it comes from Landscape. Above from Work is left out unless
 // WithWorkAbove, since for all but the first row of a group it is a value
 // the chain above is still computing.
-__attribute__((target("avx2"))) void SumFixedSamples(const TBlurRows& r, std::int32_t width, const TSourceMasks& masks,
-                                                     bool withWorkAbove, std::uint16_t* sums) noexcept
+__attribute__((target("avx2"))) void SumFixedSamples(const TBlurRows& r, std::size_t fromX, std::size_t toX,
+                                                     const TSourceMasks& masks, bool withWorkAbove, std::uint16_t* sums) noexcept
 {
-    const std::size_t end = static_cast<std::size_t>(width - 1) * 3;
+    const std::size_t end = toX * 3;
     const auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    std::size_t i = 3;
+    std::size_t i = fromX * 3;
     for (; i + 16 <= end; i += 16) {
         const __m128i centre = _mm_blendv_epi8(load(r.Land + i), load(r.Work + i), load(masks.Centre.data() + i));
         const __m128i right = _mm_blendv_epi8(load(r.Land + i + 3), load(r.Work + i + 3), load(masks.Right.data() + i));
@@ -107,8 +107,11 @@ __attribute__((target("avx2"))) void SumFixedSamples(const TBlurRows& r, std::in
 // The chains of Count rows (1..RowsAtOnce) of a group, three channels in one
 // register each; the fourth lane carries the next pixel's blue along and is
 // never kept. Row k > 0 takes its above sample from row k - 1's register.
+// Runs pixels fromX..toX - 1; Left holds the chains' values between calls.
+// The pixel at LastX is the row's last inner one.
 template <std::int32_t Count>
-__attribute__((target("avx2"))) void RunChains(const TBlurRows* rows, std::int32_t width, std::uint16_t* const* sums) noexcept
+__attribute__((target("avx2"))) void RunChains(const TBlurRows* rows, std::size_t fromX, std::size_t toX, std::size_t lastX,
+                                               std::uint16_t* const* sums, __m128i* left) noexcept
 {
     static_assert(Count >= 1 && Count <= 4);
     const __m128i fifth = _mm_set1_epi16(FifthMultiplier);
@@ -122,8 +125,7 @@ __attribute__((target("avx2"))) void RunChains(const TBlurRows* rows, std::int32
     const std::uint16_t* const s1 = sums[Count > 1 ? 1 : 0];
     const std::uint16_t* const s2 = sums[Count > 2 ? 2 : 0];
     const std::uint16_t* const s3 = sums[Count > 3 ? 3 : 0];
-    const auto start = [](const std::uint8_t* w) { return w ? _mm_setr_epi16(w[0], w[1], w[2], 0, 0, 0, 0, 0) : _mm_setzero_si128(); };
-    __m128i l0 = start(w0), l1 = start(w1), l2 = start(w2), l3 = start(w3);
+    __m128i l0 = left[0], l1 = left[1], l2 = left[2], l3 = left[3];
     const auto sumAt = [](const std::uint16_t* s, std::size_t x) {
         return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 3 * x));
     };
@@ -149,14 +151,21 @@ __attribute__((target("avx2"))) void RunChains(const TBlurRows* rows, std::int32
         if constexpr (Count > 3)
             put(w3, x, l3, bytes);
     };
-    const std::size_t last = static_cast<std::size_t>(width) - 2;
-    for (std::size_t x = 1; x < last; ++x) {
+    // Four bytes but at the row's end: the fourth is the next pixel's blue,
+    // whose old value only served as the right sample already summed.
+    const std::size_t fullTo = std::min(toX, lastX);
+    for (std::size_t x = fromX; x < fullTo; ++x) {
         step(x);
-        // Four bytes: the fourth is overwritten by the next pixel.
         putAll(x, 4);
     }
-    step(last);
-    putAll(last, 3);
+    if (toX > lastX) {
+        step(lastX);
+        putAll(lastX, 3);
+    }
+    left[0] = l0;
+    left[1] = l1;
+    left[2] = l2;
+    left[3] = l3;
 }
 
 void BlurAvx2(const TRastrum& landscape, TRastrum& work, std::int32_t width, std::int32_t height)
@@ -168,18 +177,30 @@ void BlurAvx2(const TRastrum& landscape, TRastrum& work, std::int32_t width, std
     std::uint16_t* sums[RowsAtOnce];
     for (std::int32_t k = 0; k < RowsAtOnce; ++k)
         sums[k] = store.data() + static_cast<std::size_t>(k) * (count + 8);
+    // Pixels a stretch: the sums of four rows' stretch stay in the first-level
+    // cache until their chains take them.
+    constexpr std::size_t stretch = 256;
+    const std::size_t lastX = static_cast<std::size_t>(width) - 2;
     for (std::int32_t y = 1; y < height - 1; y += RowsAtOnce) {
         const std::int32_t n = std::min(RowsAtOnce, height - 1 - y);
         TBlurRows rows[RowsAtOnce];
+        __m128i left[RowsAtOnce];
+        for (std::int32_t k = 0; k < RowsAtOnce; ++k)
+            left[k] = _mm_setzero_si128();
         for (std::int32_t k = 0; k < n; ++k) {
             rows[k] = {work.Row(y + k - 1), work.Row(y + k), landscape.Row(y + k - 1), landscape.Row(y + k), landscape.Row(y + k + 1)};
-            SumFixedSamples(rows[k], width, masks, k == 0, sums[k]);
+            left[k] = _mm_setr_epi16(rows[k].Work[0], rows[k].Work[1], rows[k].Work[2], 0, 0, 0, 0, 0);
         }
-        switch (n) {
-        case 1: RunChains<1>(rows, width, sums); break;
-        case 2: RunChains<2>(rows, width, sums); break;
-        case 3: RunChains<3>(rows, width, sums); break;
-        default: RunChains<RowsAtOnce>(rows, width, sums); break;
+        for (std::size_t from = 1; from <= lastX; from += stretch) {
+            const std::size_t to = std::min(from + stretch, lastX + 1);
+            for (std::int32_t k = 0; k < n; ++k)
+                SumFixedSamples(rows[k], from, to, masks, k == 0, sums[k]);
+            switch (n) {
+            case 1: RunChains<1>(rows, from, to, lastX, sums, left); break;
+            case 2: RunChains<2>(rows, from, to, lastX, sums, left); break;
+            case 3: RunChains<3>(rows, from, to, lastX, sums, left); break;
+            default: RunChains<RowsAtOnce>(rows, from, to, lastX, sums, left); break;
+            }
         }
     }
 }

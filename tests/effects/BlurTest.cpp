@@ -106,7 +106,7 @@ TEST_P(BlurPath, PicturesWithoutInnerPixelsStayAsTheyWere)
 // as defined: every inner pixel as computed, border and fill bytes untouched.
 TEST_P(BlurPath, MatchesTheColumnOrderPassOnRandomPictures)
 {
-    for (const auto& [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{17, 5}, std::pair{33, 9}, std::pair{101, 13}}) {
+    for (const auto& [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{17, 5}, std::pair{33, 9}, std::pair{101, 13}, std::pair{259, 6}, std::pair{520, 5}}) {
         const auto landscape = MakeRandom(w, h, static_cast<std::uint32_t>(w));
         auto work = MakeRandom(w, h, static_cast<std::uint32_t>(h));
         auto expected = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*work, x, y); });
