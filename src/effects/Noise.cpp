@@ -3,6 +3,7 @@
 #include "effects/Random.h"
 #include "picture/Rastrum.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vell {
@@ -48,8 +49,9 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
     // sequence on by the same count.
     const auto width = static_cast<std::uint32_t>(Landscape->Width());
     const auto height = static_cast<std::uint32_t>(Landscape->Height());
-    const auto workWidth = static_cast<std::uint32_t>(Work->Width());
-    const auto workHeight = static_cast<std::uint32_t>(Work->Height());
+    // An empty landscape draws 0 for every position; it writes nothing then.
+    const auto workWidth = std::min(width, static_cast<std::uint32_t>(Work->Width()));
+    const auto workHeight = std::min(height, static_cast<std::uint32_t>(Work->Height()));
     std::uint32_t state = RandSeed;
     for (std::int32_t i = 0; i < noise::PixelsPerTick; ++i) {
         const std::uint32_t x = Scale(Ahead(state, 1), width);

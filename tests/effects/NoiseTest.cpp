@@ -107,6 +107,13 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
     for (std::int32_t y = 0; y < 4; ++y)
         EXPECT_EQ(small->Row(y)[15], 0x5A);
 
+    // An empty Landscape draws position 0 every time: nothing is written.
+    RandSeed = 0;
+    auto work = MakePicture(3, 3);
+    Noise(empty.get(), work.get());
+    EXPECT_EQ(StoreBytes(*work), StoreBytes(*MakePicture(3, 3)));
+    EXPECT_EQ(RandSeed, StateAfter(50005));
+
     RandSeed = 0;
     Noise(nullptr, small.get());
     Noise(landscape.get(), nullptr);
