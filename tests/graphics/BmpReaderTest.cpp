@@ -16,7 +16,7 @@
 namespace vell {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::MakeBmp;
 
 constexpr std::uint32_t Rle8 = 1;

@@ -26,7 +26,7 @@ inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
     PutU16(out, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
     std::int32_t Width = 1;
     std::int32_t Height = 1;          // negative: top-down
     std::uint16_t BitCount = 24;
@@ -39,30 +39,30 @@ struct BmpSpec {
 
 // A file with a 40-byte header; the pixel offset points just past the
 // palette.
-inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec)
+inline std::vector<std::uint8_t> MakeBmp(const BmpLayout& layout)
 {
     const std::uint32_t offset =
-        static_cast<std::uint32_t>(14 + 40 + 4 * spec.Masks.size() + 4 * spec.Palette.size());
+        static_cast<std::uint32_t>(14 + 40 + 4 * layout.Masks.size() + 4 * layout.Palette.size());
     std::vector<std::uint8_t> out{'B', 'M'};
-    PutU32(out, offset + static_cast<std::uint32_t>(spec.Pixels.size()));
+    PutU32(out, offset + static_cast<std::uint32_t>(layout.Pixels.size()));
     PutU32(out, 0);
     PutU32(out, offset);
     PutU32(out, 40);
-    PutU32(out, static_cast<std::uint32_t>(spec.Width));
-    PutU32(out, static_cast<std::uint32_t>(spec.Height));
+    PutU32(out, static_cast<std::uint32_t>(layout.Width));
+    PutU32(out, static_cast<std::uint32_t>(layout.Height));
     PutU16(out, 1);
-    PutU16(out, spec.BitCount);
-    PutU32(out, spec.Compression);
-    PutU32(out, static_cast<std::uint32_t>(spec.Pixels.size()));
+    PutU16(out, layout.BitCount);
+    PutU32(out, layout.Compression);
+    PutU32(out, static_cast<std::uint32_t>(layout.Pixels.size()));
     PutU32(out, 2835);
     PutU32(out, 2835);
-    PutU32(out, spec.ColorsUsed);
+    PutU32(out, layout.ColorsUsed);
     PutU32(out, 0);
-    for (const std::uint32_t mask : spec.Masks)
+    for (const std::uint32_t mask : layout.Masks)
         PutU32(out, mask);
-    for (const std::uint32_t colour : spec.Palette)
+    for (const std::uint32_t colour : layout.Palette)
         PutU32(out, colour & 0xFFFFFF);
-    out.insert(out.end(), spec.Pixels.begin(), spec.Pixels.end());
+    out.insert(out.end(), layout.Pixels.begin(), layout.Pixels.end());
     return out;
 }
 

@@ -386,16 +386,16 @@ INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),
 TBytes PalettedBmp(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
                    const std::vector<TPixel24>& palette, const TBytes& data)
 {
-    BmpSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitCount = bits;
-    spec.Compression = compression;
-    spec.ColorsUsed = static_cast<std::uint32_t>(palette.size());
-    spec.Pixels = data;
+    BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = bits;
+    layout.Compression = compression;
+    layout.ColorsUsed = static_cast<std::uint32_t>(palette.size());
+    layout.Pixels = data;
     for (const TPixel24& colour : palette)
-        spec.Palette.push_back(std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue);
-    return MakeBmp(spec);
+        layout.Palette.push_back(std::uint32_t{colour.Red} << 16 | std::uint32_t{colour.Green} << 8 | colour.Blue);
+    return MakeBmp(layout);
 }
 
 struct TDepthCase {
