@@ -76,17 +76,21 @@ TForm_vell::TForm_vell()
 
 void TForm_vell::FormCreate(TObject* /*Sender*/)
 {
-    LoadPictureSet(Pictures);
+    // Each load that fails ends the creation; the pictures after it stay absent.
+    LoadPicture(Landscape, "landscape.bmp");
+    LoadPicture(Leafs, "leafs.bmp");
+    LoadPicture(Work, "landscape.bmp");
+    LoadPicture(Lens, "lens.bmp");
 }
 
 void TForm_vell::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/)
 {
     // No tick may reach the noise after its pictures are gone.
     Timer1->SetEnabled(false);
-    Pictures.Landscape.reset();
-    Pictures.Leafs.reset();
-    Pictures.Work.reset();
-    Pictures.Lens.reset();
+    Landscape.reset();
+    Leafs.reset();
+    Work.reset();
+    Lens.reset();
 }
 
 void TForm_vell::FormPaint(TObject* /*Sender*/)
@@ -96,7 +100,7 @@ void TForm_vell::FormPaint(TObject* /*Sender*/)
 
 void TForm_vell::PresentWork()
 {
-    TRastrum* work = Pictures.Work.get();
+    TRastrum* work = Work.get();
     if (!work || work->Empty())
         return;
     Canvas()->CopyRect(ClientRect(), *work->Canvas(), Rect(0, 0, work->Width(), work->Height()));
@@ -107,7 +111,7 @@ void TForm_vell::Button_blendClick(TObject* Sender)
     const auto* bar = dynamic_cast<TTrackBar*>(Sender);
     if (!bar)
         return;
-    LeafBlend(Pictures.Leafs.get(), Pictures.Landscape.get(), Pictures.Work.get(), bar->Position());
+    LeafBlend(Leafs.get(), Landscape.get(), Work.get(), bar->Position());
     PresentWork();
 }
 
@@ -116,19 +120,19 @@ void TForm_vell::TrackBar2Change(TObject* Sender)
     const auto* bar = dynamic_cast<TTrackBar*>(Sender);
     if (!bar)
         return;
-    TintFade(Pictures.Landscape.get(), Pictures.Work.get(), bar->Position());
+    TintFade(Landscape.get(), Work.get(), bar->Position());
     PresentWork();
 }
 
 void TForm_vell::button_blurClick(TObject* /*Sender*/)
 {
-    Blur(Pictures.Landscape.get(), Pictures.Work.get());
+    Blur(Landscape.get(), Work.get());
     PresentWork();
 }
 
 void TForm_vell::Button2Click(TObject* /*Sender*/)
 {
-    LensLight(Pictures.Landscape.get(), Pictures.Lens.get(), Pictures.Work.get());
+    LensLight(Landscape.get(), Lens.get(), Work.get());
     PresentWork();
 }
 
@@ -139,7 +143,7 @@ void TForm_vell::CheckBox1Click(TObject* /*Sender*/)
 
 void TForm_vell::Button1Click(TObject* /*Sender*/)
 {
-    Noise(Pictures.Landscape.get(), Pictures.Work.get());
+    Noise(Landscape.get(), Work.get());
     PresentWork();
 }
 

@@ -22,8 +22,12 @@ public:
     TCheckBox* CheckBox1;
     TButton* Button2;
 
-    // Landscape, Leafs, Work and Lens; an absent one is null.
-    TPictureSet Pictures;
+    // The pictures the effects work on; an absent one (never created
+    // because an earlier load failed) is null.
+    std::unique_ptr<TRastrum> Landscape;
+    std::unique_ptr<TRastrum> Leafs;
+    std::unique_ptr<TRastrum> Lens;
+    std::unique_ptr<TRastrum> Work;
 
     void Button1Click(TObject* Sender);
     void FormCreate(TObject* Sender);

@@ -2,23 +2,19 @@
 
 namespace vell {
 
-namespace {
-
-void LoadInto(std::unique_ptr<TRastrum>& picture, const std::string& fileName)
+void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName)
 {
-    picture = std::make_unique<TRastrum>();
-    picture->LoadFromFile(fileName);
-    picture->SetPixelFormat(TPixelFormat::pf24bit);
+    Picture = std::make_unique<TRastrum>();
+    Picture->LoadFromFile(FileName);
+    Picture->SetPixelFormat(TPixelFormat::pf24bit);
 }
-
-} // namespace
 
 void LoadPictureSet(TPictureSet& Pictures, const TPictureFiles& Files)
 {
-    LoadInto(Pictures.Landscape, Files.Landscape);
-    LoadInto(Pictures.Leafs, Files.Leafs);
-    LoadInto(Pictures.Work, Files.Landscape);
-    LoadInto(Pictures.Lens, Files.Lens);
+    LoadPicture(Pictures.Landscape, Files.Landscape);
+    LoadPicture(Pictures.Leafs, Files.Leafs);
+    LoadPicture(Pictures.Work, Files.Landscape);
+    LoadPicture(Pictures.Lens, Files.Lens);
 }
 
 } // namespace vell

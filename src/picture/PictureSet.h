@@ -24,6 +24,10 @@ struct TPictureSet {
     std::unique_ptr<TRastrum> Lens;
 };
 
+// Creates a picture, stores it in `Picture` at once, loads it from
+// `FileName` and sets it to 24 bits. A failed load leaves it empty.
+void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName);
+
 // Creates each picture, stores it at once, loads it and sets it to 24 bits,
 // in the order Landscape, Leafs, Work (a second load of the landscape),
 // Lens. The first failure propagates: the picture that failed stays empty

@@ -82,13 +82,14 @@ TEST_P(StartUpTest, ReportsOneFailureAndOpensWithWhatItHas)
         EXPECT_EQ(ErrorBoxText(errors.Messages[0]), c.Message);
     } else
         EXPECT_TRUE(errors.Messages.empty());
-    EXPECT_EQ(Of(Form_vell->Pictures.Landscape), c.Landscape);
-    EXPECT_EQ(Of(Form_vell->Pictures.Leafs), c.Leafs);
-    EXPECT_EQ(Of(Form_vell->Pictures.Work), c.Work);
-    EXPECT_EQ(Of(Form_vell->Pictures.Lens), c.Lens);
-    for (const auto& picture : {Form_vell->Pictures.Landscape.get(), Form_vell->Pictures.Leafs.get(), Form_vell->Pictures.Work.get(), Form_vell->Pictures.Lens.get()})
-        if (picture && !picture->Empty())
+    EXPECT_EQ(Of(Form_vell->Landscape), c.Landscape);
+    EXPECT_EQ(Of(Form_vell->Leafs), c.Leafs);
+    EXPECT_EQ(Of(Form_vell->Work), c.Work);
+    EXPECT_EQ(Of(Form_vell->Lens), c.Lens);
+    for (const auto& picture : {Form_vell->Landscape.get(), Form_vell->Leafs.get(), Form_vell->Work.get(), Form_vell->Lens.get()})
+        if (picture && !picture->Empty()) {
             EXPECT_EQ(picture->PixelFormat(), TPixelFormat::pf24bit);
+        }
 
     // The window opens and every control works without another error.
     Form_vell->Show();
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StartUpTest,
         StartUpCase{"leafs_not_bm", "leafs.bmp", "PK this is no bitmap", 0, "Bitmap image is not valid.", State::Loaded, State::Empty, State::Absent, State::Absent},
         StartUpCase{"lens_truncated", "lens.bmp", "", 1000, "Stream read error.", State::Loaded, State::Loaded, State::Loaded, State::Empty},
         StartUpCase{"leafs_empty_file", "leafs.bmp", "", 0, nullptr, State::Loaded, State::Empty, State::Loaded, State::Loaded}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 } // namespace
 } // namespace vell

@@ -64,10 +64,10 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<TForm_vell>();
-        form->Pictures.Landscape = Picture(64, 48, 1);
-        form->Pictures.Leafs = Picture(50, 40, 2);
-        form->Pictures.Work = Picture(64, 48, 1);
-        form->Pictures.Lens = Picture(16, 16, 3);
+        form->Landscape = Picture(64, 48, 1);
+        form->Leafs = Picture(50, 40, 2);
+        form->Work = Picture(64, 48, 1);
+        form->Lens = Picture(16, 16, 3);
         form->Show();
         test::ProcessFor(30);
     }
@@ -77,7 +77,7 @@ protected:
     void ExpectPresented()
     {
         const QImage shown = test::Presented(*form->Widget());
-        const TRastrum& work = *form->Pictures.Work;
+        const TRastrum& work = *form->Work;
         const std::int32_t width = form->ClientWidth(), height = form->ClientHeight();
         for (std::int32_t y = 60; y < height; y += 3)
             for (std::int32_t x = 0; x < width; x += 3) {
@@ -133,10 +133,12 @@ TEST_F(WindowTest, LayoutIsTheWindowsOwn)
         EXPECT_EQ(c.Control->Top(), c.Top);
         EXPECT_EQ(c.Control->Width(), c.Width);
         EXPECT_EQ(c.Control->Height(), c.Height);
-        if (auto* button = dynamic_cast<TButton*>(c.Control))
+        if (auto* button = dynamic_cast<TButton*>(c.Control)) {
             EXPECT_EQ(button->Caption(), c.Caption);
-        if (auto* box = dynamic_cast<TCheckBox*>(c.Control))
+        }
+        if (auto* box = dynamic_cast<TCheckBox*>(c.Control)) {
             EXPECT_EQ(box->Caption(), c.Caption);
+        }
     }
     // Children in the order they were created.
     const QObjectList children = form->Widget()->children();
@@ -173,7 +175,7 @@ TEST_F(WindowTest, FocusStartsOnBlurAndTabFollowsTheTabOrder)
 
 TEST_F(WindowTest, StartUpShowsTheLandscapeStretchedOverTheClientArea)
 {
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *form->Pictures.Landscape, 64, 48)) << "no effect ran at start-up";
+    EXPECT_TRUE(SamePixels(*form->Work, *form->Landscape, 64, 48)) << "no effect ran at start-up";
     ExpectPresented();
 }
 
@@ -191,7 +193,7 @@ TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
 {
     const QImage before = test::Presented(*form->Widget());
     // Change Work without presenting it, then repaint one corner.
-    TRastrum& work = *form->Pictures.Work;
+    TRastrum& work = *form->Work;
     for (std::int32_t y = 0; y < work.Height(); ++y)
         for (std::int32_t x = 0; x < work.Width(); ++x)
             work.WritePixel(x, y, {1, 2, 3});
@@ -209,17 +211,17 @@ TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)
 {
     PressKey(form->TrackBar1, Qt::Key_End);
     EXPECT_EQ(form->TrackBar1->Position(), 100);
-    auto expected = Copy(*form->Pictures.Landscape);
-    LeafBlend(form->Pictures.Leafs.get(), form->Pictures.Landscape.get(), expected.get(), 100);
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *expected, 64, 48));
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *form->Pictures.Leafs, 50, 40)) << "all leaves at 100";
+    auto expected = Copy(*form->Landscape);
+    LeafBlend(form->Leafs.get(), form->Landscape.get(), expected.get(), 100);
+    EXPECT_TRUE(SamePixels(*form->Work, *expected, 64, 48));
+    EXPECT_TRUE(SamePixels(*form->Work, *form->Leafs, 50, 40)) << "all leaves at 100";
     ExpectPresented();
 
     PressKey(form->TrackBar3, Qt::Key_PageDown);
     EXPECT_EQ(form->TrackBar3->Position(), 98);
-    expected = Copy(*form->Pictures.Landscape);
-    TintFade(form->Pictures.Landscape.get(), expected.get(), 98);
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *expected, 64, 48));
+    expected = Copy(*form->Landscape);
+    TintFade(form->Landscape.get(), expected.get(), 98);
+    EXPECT_TRUE(SamePixels(*form->Work, *expected, 64, 48));
     ExpectPresented();
 }
 
@@ -227,26 +229,26 @@ TEST_F(WindowTest, SettingAPositionFromTheProgramRunsNoEffect)
 {
     form->TrackBar1->SetPosition(40);
     form->TrackBar3->SetPosition(10);
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *form->Pictures.Landscape, 64, 48));
+    EXPECT_TRUE(SamePixels(*form->Work, *form->Landscape, 64, 48));
 }
 
 TEST_F(WindowTest, SliderEventAfterABlurRestoresTheBlendExactly)
 {
     PressKey(form->TrackBar1, Qt::Key_PageUp);
     ASSERT_EQ(form->TrackBar1->Position(), 2);
-    const auto blended = Copy(*form->Pictures.Work);
+    const auto blended = Copy(*form->Work);
 
     QTest::keyClick(form->button_blur->Widget(), Qt::Key_Space);
     auto blurred = Copy(*blended);
-    Blur(form->Pictures.Landscape.get(), blurred.get());
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *blurred, 64, 48));
-    EXPECT_FALSE(SamePixels(*form->Pictures.Work, *blended, 50, 40));
+    Blur(form->Landscape.get(), blurred.get());
+    EXPECT_TRUE(SamePixels(*form->Work, *blurred, 64, 48));
+    EXPECT_FALSE(SamePixels(*form->Work, *blended, 50, 40));
     ExpectPresented();
 
     // The end of a movement at the same position blends again.
     form->TrackBar1->SetFocus();
     QTest::keyRelease(form->TrackBar1->Widget(), Qt::Key_Right);
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *blended, 50, 40));
+    EXPECT_TRUE(SamePixels(*form->Work, *blended, 50, 40));
     ExpectPresented();
 }
 
@@ -257,12 +259,12 @@ TEST_F(WindowTest, LightAndNoiseDrawFromTheSharedSequenceAndPresent)
     EXPECT_EQ(RandSeed, seed * 134775813u * 134775813u + 134775813u + 1u) << "two draws a click";
     ExpectPresented();
 
-    auto expected = Copy(*form->Pictures.Work);
+    auto expected = Copy(*form->Work);
     const std::uint32_t before = RandSeed;
     form->Button1Click(form->Timer1);
     RandSeed = before;
-    Noise(form->Pictures.Landscape.get(), expected.get());
-    EXPECT_TRUE(SamePixels(*form->Pictures.Work, *expected, 64, 48));
+    Noise(form->Landscape.get(), expected.get());
+    EXPECT_TRUE(SamePixels(*form->Work, *expected, 64, 48));
     ExpectPresented();
 }
 
@@ -272,7 +274,7 @@ TEST_F(WindowTest, NoiseBoxSwitchesTheTimerAndClosingStopsItBeforeThePicturesGo)
     const TNotifyEvent handler = form->Timer1->OnTimer;
     form->Timer1->OnTimer = [&](TObject* sender) {
         ++ticks;
-        if (!form->Pictures.Work)
+        if (!form->Work)
             ++ticksWithoutPictures;
         handler(sender);
     };
@@ -289,10 +291,10 @@ TEST_F(WindowTest, NoiseBoxSwitchesTheTimerAndClosingStopsItBeforeThePicturesGo)
     form->Close();
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(form->Timer1->Enabled());
-    EXPECT_EQ(form->Pictures.Landscape, nullptr);
-    EXPECT_EQ(form->Pictures.Leafs, nullptr);
-    EXPECT_EQ(form->Pictures.Work, nullptr);
-    EXPECT_EQ(form->Pictures.Lens, nullptr);
+    EXPECT_EQ(form->Landscape, nullptr);
+    EXPECT_EQ(form->Leafs, nullptr);
+    EXPECT_EQ(form->Work, nullptr);
+    EXPECT_EQ(form->Lens, nullptr);
     test::ProcessFor(30);
     EXPECT_EQ(ticksWithoutPictures, 0);
 }
@@ -301,9 +303,9 @@ TEST_F(WindowTest, NoiseBoxSwitchesTheTimerAndClosingStopsItBeforeThePicturesGo)
 // touch them, and the window shows its white background.
 TEST_F(WindowTest, HandlersAndPaintingSkipAbsentAndEmptyPictures)
 {
-    form->Pictures.Leafs = std::make_unique<TRastrum>();
-    form->Pictures.Work.reset();
-    form->Pictures.Lens.reset();
+    form->Leafs = std::make_unique<TRastrum>();
+    form->Work.reset();
+    form->Lens.reset();
     PressKey(form->TrackBar1, Qt::Key_End);
     PressKey(form->TrackBar3, Qt::Key_Home);
     form->button_blur->Click();

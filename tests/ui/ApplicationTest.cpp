@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ErrorBoxTextTest,
         TextCase{"digit", "error 7", "error 7."},
         TextCase{"non_ascii", "gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F."},
         TextCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(ApplicationTest, TitleIsTheProgramFileWithoutDirectoryOrExtension)
 {

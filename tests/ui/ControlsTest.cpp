@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TrackBarKeyTest,
         KeyCase{"page_down", 50, Qt::Key_PageDown, 48},
         KeyCase{"home", 37, Qt::Key_Home, 0},
         KeyCase{"end", 37, Qt::Key_End, 100}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 TEST_F(ControlsTest, ClickOnTheChannelPagesAndEndsTheMovement)
 {
