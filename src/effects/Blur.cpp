@@ -34,22 +34,28 @@ struct TBlurRows {
     const std::uint8_t* LandBelow;
 };
 
+// The channels spelt out, so that each chain stays in a register and each
+// sample's source is fixed at compile time. Blue, green and red take the
+// samples of the table above.
 void BlurRowPortable(const TBlurRows& r, std::int32_t width) noexcept
 {
-    unsigned left[3] = {r.Work[0], r.Work[1], r.Work[2]};
-    for (std::int32_t x = 1; x < width - 1; ++x) {
-        const std::size_t i = static_cast<std::size_t>(x) * 3;
-        unsigned out[3];
-        for (std::size_t c = 0; c < 3; ++c) {
-            const unsigned centre = CentreFromWork[c] ? r.Work[i + c] : r.Land[i + c];
-            const unsigned right = RightFromWork[c] ? r.Work[i + 3 + c] : r.Land[i + 3 + c];
-            const unsigned above = AboveFromWork[c] ? r.WorkAbove[i + c] : r.LandAbove[i + c];
-            out[c] = (left[c] + centre + right + above + r.LandBelow[i + c]) / 5;
-        }
-        for (std::size_t c = 0; c < 3; ++c) {
-            r.Work[i + c] = static_cast<std::uint8_t>(out[c]);
-            left[c] = out[c];
-        }
+    std::uint8_t* const work = r.Work;
+    const std::uint8_t* const workAbove = r.WorkAbove;
+    const std::uint8_t* const landAbove = r.LandAbove;
+    const std::uint8_t* const land = r.Land;
+    const std::uint8_t* const landBelow = r.LandBelow;
+    static_assert(!CentreFromWork[0] && RightFromWork[0] && AboveFromWork[0]);
+    static_assert(CentreFromWork[1] && RightFromWork[1] && !AboveFromWork[1]);
+    static_assert(CentreFromWork[2] && !RightFromWork[2] && AboveFromWork[2]);
+    unsigned blue = work[0], green = work[1], red = work[2];
+    const std::size_t end = (static_cast<std::size_t>(width) - 1) * 3;
+    for (std::size_t i = 3; i < end; i += 3) {
+        blue = (blue + land[i] + work[i + 3] + workAbove[i] + landBelow[i]) / 5;
+        green = (green + work[i + 1] + work[i + 4] + landAbove[i + 1] + landBelow[i + 1]) / 5;
+        red = (red + work[i + 2] + land[i + 5] + workAbove[i + 2] + landBelow[i + 2]) / 5;
+        work[i] = static_cast<std::uint8_t>(blue);
+        work[i + 1] = static_cast<std::uint8_t>(green);
+        work[i + 2] = static_cast<std::uint8_t>(red);
     }
 }
 
