@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +27,8 @@ State Of(const std::unique_ptr<TRastrum>& picture)
 
 struct StartUpCase {
     const char* Name;
+    // Names the row in test output in place of its bytes.
+    friend void PrintTo(const StartUpCase& row, std::ostream* os) { *os << row.Name; }
     const char* File;          // the file spoilt, or null
     const char* Content;       // its bytes; null for a missing file
     std::size_t Keep;          // for a truncated copy, the bytes kept

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,9 +76,14 @@ inline std::vector<effects::TPath> AvailablePaths()
     return paths;
 }
 
+inline const char* PathText(effects::TPath path)
+{
+    return path == effects::TPath::Avx2 ? "Avx2" : "Portable";
+}
+
 inline std::string PathName(const ::testing::TestParamInfo<effects::TPath>& info)
 {
-    return info.param == effects::TPath::Avx2 ? "Avx2" : "Portable";
+    return PathText(info.param);
 }
 
 // Runs a test on one path and restores the default afterwards.
@@ -95,3 +101,11 @@ private:
 };
 
 } // namespace vell::testing
+
+namespace vell::effects {
+// Names the path in test output in place of its bytes.
+inline void PrintTo(TPath path, std::ostream* os)
+{
+    *os << testing::PathText(path);
+}
+} // namespace vell::effects

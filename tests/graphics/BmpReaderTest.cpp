@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t drop)
 
 struct Refusal {
     const char* Name;
+    // Names the row in test output in place of its bytes.
+    friend void PrintTo(const Refusal& row, std::ostream* os) { *os << row.Name; }
     std::vector<std::uint8_t> Bytes;
     std::string_view Message;
     TFault Fault;
@@ -166,6 +170,8 @@ Picture PixelsOf(const PixelStore& store)
 
 struct Decoding {
     const char* Name;
+    // Names the row in test output in place of its bytes.
+    friend void PrintTo(const Decoding& row, std::ostream* os) { *os << row.Name; }
     std::vector<std::uint8_t> Bytes;
     Picture Expected;
 };

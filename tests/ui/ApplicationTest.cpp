@@ -12,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vell {
 namespace {
 
 struct TextCase {
     const char* Name;
+    // Names the row in test output in place of its bytes.
+    friend void PrintTo(const TextCase& row, std::ostream* os) { *os << row.Name; }
     const char* Message;
     const char* Shown;
 };

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,8 @@ TEST_F(ControlsTest, TrackBarKeepsTheDefaultsOfTheComponentLibrary)
 
 struct KeyCase {
     const char* Name;
+    // Names the row in test output in place of its bytes.
+    friend void PrintTo(const KeyCase& row, std::ostream* os) { *os << row.Name; }
     int Start;
     Qt::Key Key;
     int Expected;
