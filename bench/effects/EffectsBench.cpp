@@ -10,6 +10,7 @@
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
 #include "effects/Paths.h"
+#include "effects/RowBands.h"
 #include "effects/Random.h"
 #include "effects/TintFade.h"
 

@@ -1,6 +1,7 @@
 #include "effects/TintFade.h"
 
 #include "effects/ChannelMix.h"
+#include "effects/RowBands.h"
 #include "picture/Rastrum.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
+#include "effects/RowBands.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>
