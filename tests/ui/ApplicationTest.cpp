@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 namespace vell {
 namespace {
@@ -75,6 +77,16 @@ TEST(ApplicationTest, ExceptionsLeavingHandlersReachTheHookAndStopThere)
 
     Application->DestroyForms();
     EXPECT_EQ(form, nullptr);
+}
+
+TEST(ApplicationTest, FailuresFromOutsideTheLayerGetTextsOfTheirOwn)
+{
+    test::ErrorLog log;
+    TObject sender;
+    CallGuarded(&sender, [] { throw std::bad_alloc(); });
+    CallGuarded(&sender, [] { throw 42; });
+    CallGuarded(&sender, [] { throw std::runtime_error("disk on fire"); });
+    EXPECT_EQ(log.Messages, (std::vector<std::string>{"Out of memory", "Unknown exception", "disk on fire"}));
 }
 
 TEST(ApplicationTest, ErrorBoxIsModalWithAnErrorIconAndOneOkButton)

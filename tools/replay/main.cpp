@@ -1,6 +1,7 @@
 // vell-replay: the window's events replayed on BMP files, headless.
 
 #include "platform/graphics/Exceptions.h"
+#include "platform/graphics/Messages.h"
 #include "replay/ExitStatus.h"
 #include "replay/Replay.h"
 #include "replay/ReplayMessages.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     } catch (const vell::Exception& error) {
         return Fail(error.Message(), exitstatus::Failure);
     } catch (const std::bad_alloc&) {
-        return Fail(messages::OutOfMemory, exitstatus::Failure);
+        return Fail(vell::messages::OutOfMemory, exitstatus::Failure);
     } catch (const std::exception& error) {
         return Fail(error.what(), exitstatus::Failure);
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/graphics/Messages.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <new>
+#include <string>
 #include <system_error>
 
 namespace vell {
@@ -111,10 +114,12 @@ void TApplication::HandleException(TObject* Sender)
         throw;
     } catch (const Exception& e) {
         report(e);
+    } catch (const std::bad_alloc&) {
+        report(Exception(std::string(messages::OutOfMemory)));
     } catch (const std::exception& e) {
         report(Exception(e.what()));
     } catch (...) {
-        report(Exception("Unknown exception"));
+        report(Exception(std::string(messages::UnknownFailure)));
     }
 }
 
