@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define VELL_HAVE_AVX2_PATH 1
+#ifdef VELL_HAVE_AVX2_PATH
 #include <immintrin.h>
 #endif
 

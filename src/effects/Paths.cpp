@@ -23,7 +23,7 @@ bool PathAvailable(TPath path) noexcept
     case TPath::Portable:
         return true;
     case TPath::Avx2:
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#ifdef VELL_HAVE_AVX2_PATH
         return __builtin_cpu_supports("avx2");
 #else
         return false;

@@ -1,5 +1,11 @@
 #pragma once
 
+// Compilers that can build the AVX2 loops next to the portable ones; which
+// of them runs is chosen when the program runs.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define VELL_HAVE_AVX2_PATH 1
+#endif
+
 namespace vell::effects {
 
 // The instruction sets the effects' inner loops come in. Every path gives
