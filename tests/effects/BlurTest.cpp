@@ -7,12 +7,12 @@
 namespace vell {
 namespace {
 
-using testing::MakeFilled;
-using testing::MakePicture;
-using testing::MakeRandom;
-using testing::Pixels;
-using testing::PixelAt;
-using testing::StoreBytes;
+using test::MakeFilled;
+using test::MakePicture;
+using test::MakeRandom;
+using test::Pixels;
+using test::PixelAt;
+using test::StoreBytes;
 
 // The pass as defined, column by column through the pixel calls, to hold
 // the row-wise and vector forms against.
@@ -48,7 +48,7 @@ void ExpectPixels(const TRastrum& work, const std::vector<TExpected>& expected, 
         EXPECT_EQ(PixelAt(work, e.X, e.Y), e.Pixel) << name << " at " << e.X << "," << e.Y;
 }
 
-using BlurPath = testing::PathTest;
+using BlurPath = test::PathTest;
 
 TEST_P(BlurPath, OneWhitePixelOverTwoClicks)
 {
@@ -130,7 +130,7 @@ TEST(BlurDivision, DropsTheRemainder)
     EXPECT_EQ(PixelAt(*work, 1, 1).Green, 132);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BlurPath, ::testing::ValuesIn(testing::AvailablePaths()), testing::PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, BlurPath, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
 
 } // namespace
 } // namespace vell

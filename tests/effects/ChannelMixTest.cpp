@@ -14,8 +14,8 @@ namespace vell {
 namespace {
 
 using extended::Mix;
-using testing::MakePicture;
-using testing::PixelAt;
+using test::MakePicture;
+using test::PixelAt;
 
 int Quotient(int a, int b, int p)
 {
@@ -102,7 +102,7 @@ TEST(ExtendedMix, EqualValuesDropByOneAtListedPositions)
     }
 }
 
-using MixPath = testing::PathTest;
+using MixPath = test::PathTest;
 
 // Leafs holds a = X and Landscape b = Y in every channel, so one blend per
 // position covers every pair.
@@ -167,7 +167,7 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortablePath)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MixPath, ::testing::ValuesIn(testing::AvailablePaths()), testing::PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, MixPath, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
 
 } // namespace
 } // namespace vell

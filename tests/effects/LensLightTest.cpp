@@ -9,12 +9,12 @@
 namespace vell {
 namespace {
 
-using testing::MakeFilled;
-using testing::MakePicture;
-using testing::MakeRandom;
-using testing::Pixels;
-using testing::PixelAt;
-using testing::StoreBytes;
+using test::MakeFilled;
+using test::MakePicture;
+using test::MakeRandom;
+using test::Pixels;
+using test::PixelAt;
+using test::StoreBytes;
 
 std::uint8_t LightOnce(std::uint8_t d, std::uint8_t l)
 {

@@ -11,9 +11,9 @@
 namespace vell {
 namespace {
 
-using testing::MakePicture;
-using testing::PixelAt;
-using testing::StoreBytes;
+using test::MakePicture;
+using test::PixelAt;
+using test::StoreBytes;
 
 class NoiseTest : public ::testing::Test {
 protected:

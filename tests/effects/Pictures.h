@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace vell::testing {
+namespace vell::test {
 
 inline std::unique_ptr<TRastrum> MakePicture(std::int32_t width, std::int32_t height,
                                              const std::function<TPixel24(std::int32_t, std::int32_t)>& pixel = {})
@@ -100,12 +100,12 @@ private:
     effects::TPath FSaved = effects::TPath::Portable;
 };
 
-} // namespace vell::testing
+} // namespace vell::test
 
 namespace vell::effects {
 // Names the path in test output in place of its bytes.
 inline void PrintTo(TPath path, std::ostream* os)
 {
-    *os << testing::PathText(path);
+    *os << test::PathText(path);
 }
 } // namespace vell::effects

@@ -12,14 +12,14 @@
 namespace vell {
 namespace {
 
-using testing::MakeFilled;
-using testing::MakePicture;
-using testing::MakeRandom;
-using testing::Pixels;
-using testing::PixelAt;
-using testing::StoreBytes;
+using test::MakeFilled;
+using test::MakePicture;
+using test::MakeRandom;
+using test::Pixels;
+using test::PixelAt;
+using test::StoreBytes;
 
-using SliderEffects = testing::PathTest;
+using SliderEffects = test::PathTest;
 
 TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
 {
@@ -140,7 +140,7 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
     effects::SetThreads(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SliderEffects, ::testing::ValuesIn(testing::AvailablePaths()), testing::PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, SliderEffects, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
 
 } // namespace
 } // namespace vell
