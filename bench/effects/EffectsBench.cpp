@@ -10,7 +10,7 @@
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
 #include "effects/Paths.h"
-#include "effects/RowBands.h"
+#include "platform/threads/WorkerPool.h"
 #include "effects/Random.h"
 #include "effects/TintFade.h"
 
@@ -83,9 +83,9 @@ void BM_LeafBlend(benchmark::State& state)
 
 // range(2): threads, on the fastest path.
 struct TThreadScope {
-    std::int32_t Saved = effects::Threads();
-    explicit TThreadScope(std::int64_t count) { effects::SetThreads(static_cast<std::int32_t>(count)); }
-    ~TThreadScope() { effects::SetThreads(Saved); }
+    std::int32_t Saved = threads::Count();
+    explicit TThreadScope(std::int64_t count) { threads::SetCount(static_cast<std::int32_t>(count)); }
+    ~TThreadScope() { threads::SetCount(Saved); }
 };
 
 void BM_LeafBlendThreads(benchmark::State& state)

@@ -1,7 +1,7 @@
 #include "effects/LeafBlend.h"
 
 #include "effects/ChannelMix.h"
-#include "effects/RowBands.h"
+#include "platform/threads/WorkerPool.h"
 #include "picture/Rastrum.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work,
     const auto count = static_cast<std::size_t>(width) * 3;
     // Each band counts its rows down, walking memory forwards, since rows
     // are stored bottom-up.
-    effects::ForRowBands(height, count, [&](std::int32_t first, std::int32_t last) {
+    threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
             effects::MixBytes(Leafs->Row(y), Landscape->Row(y), Work->Row(y), count, corrections, path);
     });

@@ -1,7 +1,7 @@
 #include "effects/TintFade.h"
 
 #include "effects/ChannelMix.h"
-#include "effects/RowBands.h"
+#include "platform/threads/WorkerPool.h"
 #include "picture/Rastrum.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     const effects::TPath path = effects::ActivePath();
     // Each band counts its rows down, walking memory forwards, since rows
     // are stored bottom-up.
-    effects::ForRowBands(height, count, [&](std::int32_t first, std::int32_t last) {
+    threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
             effects::FadeBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
     });

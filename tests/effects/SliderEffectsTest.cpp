@@ -4,7 +4,7 @@
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
-#include "effects/RowBands.h"
+#include "platform/threads/WorkerPool.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>
@@ -122,22 +122,22 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
     const auto leafs = MakeRandom(1201, 1203, 11);
     const auto landscape = MakeRandom(1201, 1203, 12);
     auto work = MakePicture(1201, 1203);
-    const std::int32_t saved = effects::Threads();
+    const std::int32_t saved = threads::Count();
     for (const int p : {20, 37}) {
-        effects::SetThreads(1);
+        threads::SetCount(1);
         LeafBlend(leafs.get(), landscape.get(), work.get(), p);
         const auto blend = StoreBytes(*work);
         TintFade(landscape.get(), work.get(), p);
         const auto fade = StoreBytes(*work);
         for (const std::int32_t threads : {2, 3, 4}) {
-            effects::SetThreads(threads);
+            threads::SetCount(threads);
             LeafBlend(leafs.get(), landscape.get(), work.get(), p);
             EXPECT_EQ(StoreBytes(*work), blend) << threads << " threads at " << p;
             TintFade(landscape.get(), work.get(), p);
             EXPECT_EQ(StoreBytes(*work), fade) << threads << " threads at " << p;
         }
     }
-    effects::SetThreads(saved);
+    threads::SetCount(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SliderEffects, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);

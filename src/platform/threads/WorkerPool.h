@@ -1,0 +1,71 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace vell::threads {
+
+// Threads a pass may run on, the calling thread included. It starts as the
+// cores this process may use, capped at DefaultCap; 1 keeps every pass on
+// the calling thread. Each pass splits its work so that any count gives the
+// same bytes.
+constexpr std::int32_t DefaultCap = 8;
+constexpr std::int32_t MaxThreads = 64;
+
+std::int32_t Count() noexcept;
+void SetCount(std::int32_t Count) noexcept;
+// The cores this process may run on (its affinity mask), capped at DefaultCap.
+std::int32_t DefaultCount() noexcept;
+
+// A non-owning reference to a callable taking (part, parts). Parts must not
+// throw: a pass is plain arithmetic over memory.
+class TPartRef {
+public:
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TPartRef>>>
+    TPartRef(F& f) noexcept // NOLINT(google-explicit-constructor): a parameter type only
+        : FObject(const_cast<void*>(static_cast<const void*>(&f))),
+          FCall([](void* object, std::int32_t part, std::int32_t parts) { (*static_cast<F*>(object))(part, parts); })
+    {
+    }
+    void operator()(std::int32_t part, std::int32_t parts) const { FCall(FObject, part, parts); }
+
+private:
+    void* FObject;
+    void (*FCall)(void*, std::int32_t, std::int32_t);
+};
+
+// Runs Part(i, n) for i in [0, n) with n = min(Parts, Count()), all parts at
+// the same time on long-lived threads, part 0 on the calling thread, and
+// returns when every part is done. Since every part runs at once, a part may
+// wait for another's progress. A call made while another pass is running
+// (from a part, or from a second thread) gets n = 1.
+void RunTogether(std::int32_t Parts, TPartRef Part) noexcept;
+
+// Splits [0, Count) into contiguous bands, one per part, and runs
+// Band(first, last) for each. Passes below BytesWorthAThread per thread stay
+// on fewer threads, since waking one costs more than it saves.
+constexpr std::size_t BytesWorthAThread = std::size_t{1} << 19;
+
+template <typename F>
+void ForBands(std::int32_t Count, std::size_t BytesPerItem, F&& Band)
+{
+    if (Count <= 0)
+        return;
+    const std::size_t total = static_cast<std::size_t>(Count) * BytesPerItem;
+    const std::size_t worth = total / BytesWorthAThread;
+    const auto wanted = static_cast<std::int32_t>(std::min<std::size_t>({worth == 0 ? 1 : worth,
+                                                                         static_cast<std::size_t>(Count),
+                                                                         static_cast<std::size_t>(MaxThreads)}));
+    auto run = [&](std::int32_t part, std::int32_t parts) {
+        const auto start = [Count, parts](std::int32_t k) {
+            return static_cast<std::int32_t>(std::int64_t{Count} * k / parts);
+        };
+        Band(start(part), start(part + 1));
+    };
+    RunTogether(wanted, run);
+}
+
+} // namespace vell::threads

@@ -1,0 +1,82 @@
+#include "platform/threads/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace vell {
+namespace {
+
+struct TCountScope {
+    std::int32_t Saved = threads::Count();
+    explicit TCountScope(std::int32_t count) { threads::SetCount(count); }
+    ~TCountScope() { threads::SetCount(Saved); }
+};
+
+// Every part waits until all have started: this returns only if they truly
+// run at the same time, as a pass whose parts wait on each other needs.
+TEST(WorkerPool, RunsEveryPartAtOnce)
+{
+    const TCountScope scope(4);
+    for (int pass = 0; pass < 50; ++pass) {
+        std::atomic<int> started{0};
+        std::vector<int> seen(4, 0);
+        std::int32_t partsSeen = 0;
+        auto part = [&](std::int32_t index, std::int32_t parts) {
+            partsSeen = parts;
+            started.fetch_add(1);
+            while (started.load() < parts) {
+            }
+            seen[static_cast<std::size_t>(index)] += 1;
+        };
+        threads::RunTogether(4, part);
+        EXPECT_EQ(partsSeen, 4);
+        EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1}));
+    }
+}
+
+TEST(WorkerPool, APassStartedFromAPartRunsAlone)
+{
+    const TCountScope scope(3);
+    std::atomic<int> innerParts{0};
+    auto inner = [&](std::int32_t, std::int32_t parts) { innerParts.fetch_add(parts); };
+    auto outer = [&](std::int32_t, std::int32_t) { threads::RunTogether(3, inner); };
+    threads::RunTogether(3, outer);
+    EXPECT_EQ(innerParts.load(), 3);
+}
+
+TEST(WorkerPool, BandsCoverEveryRowOnceAtEveryCount)
+{
+    struct TCase {
+        std::int32_t Threads;
+        std::int32_t Rows;
+        std::size_t BytesPerRow;
+    };
+    const TCase cases[] = {{1, 100, 1 << 20}, {4, 3, 1 << 20}, {4, 1001, 1 << 20}, {8, 2160, 11520}, {4, 10, 1}, {4, 0, 1}};
+    for (const TCase& row : cases) {
+        const TCountScope scope(row.Threads);
+        std::vector<std::atomic<int>> hits(static_cast<std::size_t>(row.Rows));
+        threads::ForBands(row.Rows, row.BytesPerRow, [&](std::int32_t first, std::int32_t last) {
+            for (std::int32_t y = first; y < last; ++y)
+                hits[static_cast<std::size_t>(y)].fetch_add(1);
+        });
+        for (std::int32_t y = 0; y < row.Rows; ++y)
+            EXPECT_EQ(hits[static_cast<std::size_t>(y)].load(), 1) << row.Threads << " threads, " << row.Rows << " rows, row " << y;
+    }
+}
+
+TEST(WorkerPool, CountIsClampedAndDefaultsToTheCoresAvailable)
+{
+    const TCountScope scope(1);
+    threads::SetCount(0);
+    EXPECT_EQ(threads::Count(), 1);
+    threads::SetCount(1000);
+    EXPECT_EQ(threads::Count(), threads::MaxThreads);
+    EXPECT_GE(threads::DefaultCount(), 1);
+    EXPECT_LE(threads::DefaultCount(), threads::DefaultCap);
+}
+
+} // namespace
+} // namespace vell
