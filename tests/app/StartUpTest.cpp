@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace vell {
 namespace {
 
@@ -34,6 +36,7 @@ struct StartUpCase {
     std::size_t Keep;          // for a truncated copy, the bytes kept
     const char* Message;       // the one error expected, or null
     State Landscape, Leafs, Work, Lens;
+    bool Fifo = false;         // the file is replaced by a FIFO with no writer
 };
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
@@ -68,7 +71,10 @@ TEST_P(StartUpTest, ReportsOneFailureAndOpensWithWhatItHas)
     const StartUpCase& c = GetParam();
     if (c.File) {
         const std::filesystem::path spoilt = directory / c.File;
-        if (!c.Content)
+        if (c.Fifo) {
+            std::filesystem::remove(spoilt);
+            ASSERT_EQ(::mkfifo(spoilt.c_str(), 0644), 0);
+        } else if (!c.Content)
             std::filesystem::remove(spoilt);
         else if (c.Keep) {
             std::vector<std::uint8_t> bytes(c.Keep);
@@ -114,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StartUpTest,
     ::testing::Values(
         StartUpCase{"all_present", nullptr, nullptr, 0, nullptr, State::Loaded, State::Loaded, State::Loaded, State::Loaded},
         StartUpCase{"lens_missing", "lens.bmp", nullptr, 0, "Cannot open file lens.bmp.", State::Loaded, State::Loaded, State::Loaded, State::Empty},
+        StartUpCase{"lens_fifo", "lens.bmp", nullptr, 0, "Cannot open file lens.bmp.", State::Loaded, State::Loaded, State::Loaded, State::Empty, true},
         StartUpCase{"landscape_missing", "landscape.bmp", nullptr, 0, "Cannot open file landscape.bmp.", State::Empty, State::Absent, State::Absent, State::Absent},
         StartUpCase{"leafs_not_bm", "leafs.bmp", "PK this is no bitmap", 0, "Bitmap image is not valid.", State::Loaded, State::Empty, State::Absent, State::Absent},
         StartUpCase{"lens_truncated", "lens.bmp", "", 1000, "Stream read error.", State::Loaded, State::Loaded, State::Loaded, State::Empty},

@@ -11,13 +11,16 @@ namespace vell {
 
 TFileSource::TFileSource(const std::string& fileName)
 {
-    FHandle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, and some
+    // devices wait for a carrier, before the check below can refuse them.
+    FHandle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (FHandle < 0)
         throw EFOpenError(fileName);
     struct stat status {};
-    // A directory opens on POSIX but is no file to read; a pipe or a device
-    // has no size to check a header against.
-    if (::fstat(FHandle, &status) != 0 || !S_ISREG(status.st_mode)) {
+    // A directory opens on POSIX but is no file to read; a pipe, a socket or
+    // a device has no size to check a header against.
+    const int flags = ::fstat(FHandle, &status) == 0 && S_ISREG(status.st_mode) ? ::fcntl(FHandle, F_GETFL) : -1;
+    if (flags < 0 || ::fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(FHandle);
         throw EFOpenError(fileName);
     }
