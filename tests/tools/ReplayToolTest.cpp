@@ -16,10 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -329,6 +333,19 @@ TEST_P(ReplayBadInput, FailsWithOneLineAndWritesNothing)
 
 void Remove(const fs::path& file) { fs::remove(file); }
 
+// Leaves a listening socket's node at `file`; the socket itself is closed.
+void BindSocket(const fs::path& file)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, file.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
 const TBadCase BadCases[] = {
     {"UnknownEvent", {"blur", "sharpen"}, {}, "vell-replay: unknown event \"sharpen\"\n", 2},
     {"EventWithAStrayValue", {"blur=3"}, {}, "vell-replay: unknown event \"blur=3\"\n", 2},
@@ -365,16 +382,23 @@ const TBadCase BadCases[] = {
          WriteFile(d / "lens.bmp", lens);
      },
      "vell-replay: lens.bmp: Stream read error\n", 1},
+    // Refused at once: opening a FIFO used to wait for a writer.
+    {"LensIsAFifo", {"blur"}, [](const fs::path& d) { Remove(d / "lens.bmp"); ASSERT_EQ(::mkfifo((d / "lens.bmp").c_str(), 0644), 0); },
+     "vell-replay: Cannot open file lens.bmp\n", 1},
+    {"LeafsIsASocket", {"blur"}, [](const fs::path& d) { Remove(d / "leafs.bmp"); BindSocket(d / "leafs.bmp"); },
+     "vell-replay: Cannot open file leafs.bmp\n", 1},
+    {"LandscapeIsADevice", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); fs::create_symlink("/dev/zero", d / "landscape.bmp"); },
+     "vell-replay: Cannot open file landscape.bmp\n", 1},
     {"LandscapeOfNoBytes", {"blur"}, [](const fs::path& d) { WriteFile(d / "landscape.bmp", TBytes{}); },
      "vell-replay: landscape.bmp holds no pixels: there is no picture to write\n", 1},
 
     {"OutputInAMissingDirectory", {"-o", "missing/work.bmp", "blur"}, {},
-     "vell-replay: Cannot create file missing/work.bmp\n", 1},
+     "vell-replay: Cannot create file missing/work.bmp: No such file or directory\n", 1},
     {"OutputIsADirectory", {"-o", "taken", "blur"}, [](const fs::path& d) { fs::create_directory(d / "taken"); },
-     "vell-replay: Cannot create file taken\n", 1},
+     "vell-replay: Cannot create file taken: Is a directory\n", 1},
     // The file is 33 × 21 pixels: 2154 bytes. A size limit stands in for a
     // full disk.
-    {"OutputCannotBeWrittenWhole", {"blur"}, {}, "vell-replay: Stream write error\n", 1, 2000},
+    {"OutputCannotBeWrittenWhole", {"blur"}, {}, "vell-replay: Cannot write file work.bmp: File too large\n", 1, 2000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,12 +72,13 @@ private:
 
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void ExecChild(const std::vector<char*>& argv, const TToolLaunch& launch, const std::string& outFile,
-                            const std::string& errFile, bool errIsTerminal)
+                            const std::string& errFile, const char* terminal)
 {
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = errIsTerminal ? ::open(errFile.c_str(), O_RDWR | O_NOCTTY)
-                                  : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = launch.StdoutTerminal ? ::open(terminal, O_RDWR | O_NOCTTY)
+                                          : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = launch.StderrTerminal ? ::open(terminal, O_RDWR | O_NOCTTY)
+                                          : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
         ::_exit(126);
     if (!launch.WorkingDir.empty() && ::chdir(launch.WorkingDir.c_str()) != 0)
@@ -85,6 +88,9 @@ private:
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(126);
     }
+    if (launch.User && (::setgroups(0, nullptr) != 0 || ::setgid(launch.User->second) != 0 ||
+                        ::setuid(launch.User->first) != 0))
+        ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);
 }
@@ -97,10 +103,10 @@ TToolRun RunTool(const std::string& program, const std::vector<std::string>& arg
     // contents the tests inspect.
     const TempDir capture;
     const std::string outFile = (capture.Path() / "stdout").string();
+    const std::string errFile = (capture.Path() / "stderr").string();
     std::optional<TTerminal> terminal;
-    if (launch.StderrTerminal)
+    if (launch.StderrTerminal || launch.StdoutTerminal)
         terminal.emplace();
-    const std::string errFile = terminal ? terminal->SlaveName() : (capture.Path() / "stderr").string();
 
     std::vector<std::string> strings{program};
     strings.insert(strings.end(), args.begin(), args.end());
@@ -113,27 +119,36 @@ TToolRun RunTool(const std::string& program, const std::vector<std::string>& arg
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0)
-        ExecChild(argv, launch, outFile, errFile, terminal.has_value());
+        ExecChild(argv, launch, outFile, errFile, terminal ? terminal->SlaveName().c_str() : nullptr);
 
     TToolRun run;
+    std::string& onTerminal = launch.StderrTerminal ? run.Err : run.Out;
+    if (launch.WhileRunning)
+        launch.WhileRunning(child);
+    const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit;
     int status = 0;
     for (;;) {
         // A terminal holds little; it is read while the child runs.
         if (terminal)
-            terminal->Drain(run.Err, 20);
-        const pid_t done = ::waitpid(child, &status, terminal ? WNOHANG : 0);
+            terminal->Drain(onTerminal, 20);
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child)
             break;
         if (done < 0 && errno != EINTR)
             throw std::runtime_error("waitpid failed");
+        if (std::chrono::steady_clock::now() > deadline)
+            ::kill(child, SIGKILL);
+        if (!terminal)
+            ::usleep(2000);
     }
     if (terminal)
-        terminal->Drain(run.Err, 0);
-    else
+        terminal->Drain(onTerminal, 0);
+    if (!launch.StderrTerminal)
         run.Err = ReadText(errFile);
+    if (!launch.StdoutTerminal)
+        run.Out = ReadText(outFile);
 
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.Out = ReadText(outFile);
     return run;
 }
 

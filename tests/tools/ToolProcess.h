@@ -1,10 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace vell::test {
 
@@ -20,7 +25,17 @@ struct TToolLaunch {
     std::optional<std::uint64_t> FileSizeLimit;
     // Standard error is a pseudo-terminal rather than a file.
     bool StderrTerminal = false;
+    // The same for standard output.
+    bool StdoutTerminal = false;
+    // Started as this unprivileged user and group (the caller being root).
+    std::optional<std::pair<uid_t, gid_t>> User = {};
+    // Called in this process with the tool's pid while it runs.
+    std::function<void(pid_t)> WhileRunning = {};
 };
+
+// The longest a run may take before it is killed (and reported as ended by
+// SIGKILL), so that a tool that hangs fails its test instead of the suite.
+inline constexpr std::chrono::seconds ToolTimeLimit{60};
 
 // Runs `program` with `args`, standard input from /dev/null and both
 // outputs captured, and waits for it.

@@ -1,10 +1,12 @@
 #include "replay/AtomicFile.h"
 
-#include "platform/graphics/Exceptions.h"
+#include "replay/FileSink.h"
+#include "replay/Interrupt.h"
+#include "replay/ReplayMessages.h"
 
-#include <algorithm>
+#include "platform/graphics/Messages.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,8 +20,9 @@ namespace vell::replay {
 
 namespace {
 
-// One write() moves at most this much; Linux stops short of 2 GiB anyway.
-constexpr std::size_t MaxWriteBytes = std::size_t{1} << 30;
+// Where pathconf has no answer: the limit of every common Linux file system.
+constexpr std::size_t UsualNameMax = 255;
+constexpr std::string_view RandomPart = "XXXXXX";
 
 // The temporary file: closed, and removed unless it was renamed into place.
 class TTemporaryFile {
@@ -38,11 +41,12 @@ public:
     int Fd() const noexcept { return FFd; }
     const std::string& Path() const noexcept { return FPath; }
 
-    bool Close() noexcept
+    // Returns 0 or the errno of a failed close.
+    int Close() noexcept
     {
         const int fd = FFd;
         FFd = -1;
-        return ::close(fd) == 0;
+        return ::close(fd) == 0 ? 0 : errno;
     }
     void Keep() noexcept { FKept = true; }
 
@@ -51,19 +55,6 @@ private:
     std::string FPath;
     bool FKept = false;
 };
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), MaxWriteBytes));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // mkstemp makes the file readable by its owner alone. A file that replaces
 // another keeps that one's mode; a new one gets the mode any new file of the
@@ -83,31 +74,11 @@ void GiveUsualMode(int fd, const std::string& target)
     (void)::fchmod(fd, mode);
 }
 
-// Holds back the signals that end a process from the terminal or a service
-// manager while the temporary file exists, so that an interrupt cannot leave
-// it behind; they are delivered once it is renamed or removed.
-class TSignalBlock {
-public:
-    TSignalBlock()
-    {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            sigaddset(&ending, signal);
-        FBlocked = ::sigprocmask(SIG_BLOCK, &ending, &FPrevious) == 0;
-    }
-    TSignalBlock(const TSignalBlock&) = delete;
-    TSignalBlock& operator=(const TSignalBlock&) = delete;
-    ~TSignalBlock()
-    {
-        if (FBlocked)
-            ::sigprocmask(SIG_SETMASK, &FPrevious, nullptr);
-    }
-
-private:
-    sigset_t FPrevious{};
-    bool FBlocked = false;
-};
+std::size_t NameMaxOf(const std::filesystem::path& dir)
+{
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : UsualNameMax;
+}
 
 // Makes the rename itself survive a crash. Best effort: the file is already
 // complete and in place.
@@ -122,28 +93,45 @@ void SyncDirectory(const std::filesystem::path& dir)
 
 } // namespace
 
-void WriteFileAtomically(const std::string& FileName, std::span<const std::uint8_t> Bytes)
+std::string TemporaryPattern(std::string_view FileName, std::size_t NameMax)
 {
-    const std::filesystem::path target(FileName);
+    const std::size_t added = 1 + TemporaryMark.size() + RandomPart.size();
+    std::size_t keep = NameMax > added ? std::min(FileName.size(), NameMax - added) : 0;
+    // Back off to the start of a character: a byte 10xxxxxx continues one.
+    if (keep < FileName.size())
+        while (keep > 0 && (static_cast<unsigned char>(FileName[keep]) & 0xC0) == 0x80)
+            --keep;
+    std::string pattern = ".";
+    pattern.append(FileName.substr(0, keep));
+    pattern.append(TemporaryMark);
+    pattern.append(RandomPart);
+    return pattern;
+}
+
+void WriteFileAtomically(const std::string& Target, const std::string& Shown, const TEncoder& Encode)
+{
+    const std::filesystem::path target(Target);
     if (target.filename().empty())
-        throw EFCreateError(FileName);
+        throw FileError(vell::messages::FCreateError, Shown, EISDIR, TFault::FileCreate);
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 
-    // Hidden, and named after the target, so a leftover from a killed run
-    // says where it came from.
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    // Declared first, so that the block outlives the temporary file.
-    const TSignalBlock signalBlock;
+    std::string pattern = (dir / TemporaryPattern(target.filename().string(), NameMaxOf(dir))).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        throw EFCreateError(FileName);
+        throw FileError(vell::messages::FCreateError, Shown, errno, TFault::FileCreate);
     TTemporaryFile temporary(fd, pattern);
 
-    GiveUsualMode(temporary.Fd(), FileName);
-    if (!WriteAll(temporary.Fd(), Bytes) || ::fsync(temporary.Fd()) != 0 || !temporary.Close())
-        throw EWriteError();
-    if (std::rename(temporary.Path().c_str(), FileName.c_str()) != 0)
-        throw EFCreateError(FileName);
+    GiveUsualMode(temporary.Fd(), Target);
+    TFileSink sink(temporary.Fd(), Shown, TFileSink::TFlush::AsItGoes);
+    Encode(sink);
+    if (::fsync(temporary.Fd()) != 0)
+        throw FileError(messages::CannotWrite, Shown, errno, TFault::Write);
+    if (const int error = temporary.Close())
+        throw FileError(messages::CannotWrite, Shown, error, TFault::Write);
+    // The last moment at which an interrupt leaves the old file in place.
+    StopIfInterrupted();
+    if (std::rename(temporary.Path().c_str(), Target.c_str()) != 0)
+        throw FileError(vell::messages::FCreateError, Shown, errno, TFault::FileCreate);
     temporary.Keep();
     SyncDirectory(dir);
 }

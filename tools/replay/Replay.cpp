@@ -3,7 +3,7 @@
 #include "picture/PictureSet.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
-#include "replay/AtomicFile.h"
+#include "replay/OutputFile.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayRunner.h"
 
@@ -66,7 +66,7 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     }
 
-    WriteFileAtomically(Options.Out, EncodeBmp(pictures.Work->Store()));
+    WriteOutput(Options.Out, EncodeBmp(pictures.Work->Store()));
 }
 
 } // namespace vell::replay

@@ -29,7 +29,10 @@ Options:
   --leafs FILE      read the leaves picture from FILE instead
   --lens FILE       read the lens from FILE instead
   -o, --out FILE    write the result to FILE (default: work.bmp); an existing
-                    FILE is replaced only once the new one is complete
+                    FILE is replaced only once the new one is complete (a
+                    symbolic link is followed; a hard link is replaced, the
+                    other names keep the old file); a FIFO or a device is
+                    written straight through; "-" is standard output
   --help            show this help and exit
   --version         show the version and exit
 

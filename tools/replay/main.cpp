@@ -3,6 +3,8 @@
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "replay/ExitStatus.h"
+#include "replay/Interrupt.h"
+#include "replay/OutputFile.h"
 #include "replay/Replay.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayOptions.h"
@@ -60,9 +62,17 @@ int main(int argc, char** argv)
             std::printf("vell-replay %.*s\n", static_cast<int>(Version.size()), Version.data());
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exitstatus::Success : exitstatus::Failure;
     }
+    // Refused before the pictures are read, as a wrong command line is.
+    try {
+        CheckOutput(options.Out);
+    } catch (const EUsageError& error) {
+        return Fail(error.Message(), exitstatus::Usage);
+    }
 
     try {
         RunReplay(options, ::isatty(STDERR_FILENO) ? TProgress::TSink(ToStderr) : TProgress::TSink());
+    } catch (const EInterrupted& interrupt) {
+        EndAsBy(interrupt.Signal());
     } catch (const vell::Exception& error) {
         return Fail(error.Message(), exitstatus::Failure);
     } catch (const std::bad_alloc&) {

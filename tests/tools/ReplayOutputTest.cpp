@@ -1,0 +1,412 @@
+// Where vell-replay's result goes: links, FIFOs, devices, standard output,
+// long names, file systems that are full or read-only, and interrupts. Each
+// output is compared with the same run written to a plain new file.
+
+#include "tools/ToolProcess.h"
+
+#include "support/BmpBytes.h"
+
+#include "platform/graphics/BmpWriter.h"
+#include "replay/AtomicFile.h"
+#include "samples/Samples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using TBytes = std::vector<std::uint8_t>;
+
+const std::vector<std::string> Events = {"blend=30", "light", "blur"};
+const std::vector<std::string> PictureNames = {"landscape.bmp", "leafs.bmp", "lens.bmp"};
+
+std::vector<std::string> WithEvents(std::vector<std::string> args)
+{
+    args.insert(args.end(), Events.begin(), Events.end());
+    return args;
+}
+
+// The sample pictures in a fresh folder that anyone may read.
+struct TPictureDir {
+    TempDir Dir;
+    TPictureDir()
+    {
+        fs::permissions(Dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        WriteFile(Dir.Path() / "landscape.bmp", EncodeBmp(samples::MakeLandscape()));
+        WriteFile(Dir.Path() / "leafs.bmp", EncodeBmp(samples::MakeLeafs()));
+        WriteFile(Dir.Path() / "lens.bmp", EncodeBmp(samples::MakeLens()));
+    }
+    const fs::path& Path() const { return Dir.Path(); }
+};
+
+TToolRun Replay(const fs::path& dir, const std::vector<std::string>& args, TToolLaunch launch = {})
+{
+    launch.WorkingDir = dir;
+    return RunTool(VELL_REPLAY_EXE, args, launch);
+}
+
+// The result of the events written to a plain new file.
+const TBytes& Reference()
+{
+    static const TBytes bytes = [] {
+        const TPictureDir dir;
+        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "reference.bmp"}));
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return ReadFile(dir.Path() / "reference.bmp");
+    }();
+    return bytes;
+}
+
+std::vector<std::string> PicturesAnd(std::vector<std::string> names)
+{
+    names.insert(names.end(), PictureNames.begin(), PictureNames.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --- links ----------------------------------------------------------------
+
+struct TLinkCase {
+    const char* Name;
+    std::function<void(const fs::path& dir)> Make; // links out.bmp, one way or another, to sub/real.bmp
+    std::vector<std::string> Entries;              // the folder's names besides the pictures
+    bool TargetExisted;
+};
+
+void PrintTo(const TLinkCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReplayThroughALink : public testing::TestWithParam<TLinkCase> {};
+
+TEST_P(ReplayThroughALink, KeepsTheLinkAndReplacesItsTarget)
+{
+    const TLinkCase& c = GetParam();
+    const TPictureDir dir;
+    fs::create_directory(dir.Path() / "sub");
+    if (c.TargetExisted)
+        WriteFile(dir.Path() / "sub/real.bmp", TBytes(3000, 0x5A));
+    c.Make(dir.Path());
+    const fs::path linkText = fs::read_symlink(dir.Path() / "out.bmp");
+
+    const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "out.bmp"}));
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "out.bmp"));
+    EXPECT_EQ(fs::read_symlink(dir.Path() / "out.bmp"), linkText);
+    EXPECT_EQ(ReadFile(dir.Path() / "sub/real.bmp"), Reference());
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd(c.Entries));
+    EXPECT_EQ(DirEntries(dir.Path() / "sub"), std::vector<std::string>{"real.bmp"});
+}
+
+const TLinkCase LinkCases[] = {
+    {"ToAFile", [](const fs::path& d) { fs::create_symlink("sub/real.bmp", d / "out.bmp"); }, {"out.bmp", "sub"}, true},
+    {"ToNoFileYet", [](const fs::path& d) { fs::create_symlink("sub/real.bmp", d / "out.bmp"); }, {"out.bmp", "sub"}, false},
+    {"ThroughALinkOfAbsolutePath",
+     [](const fs::path& d) {
+         fs::create_symlink(d / "sub/real.bmp", d / "hop.bmp");
+         fs::create_symlink("hop.bmp", d / "out.bmp");
+     },
+     {"hop.bmp", "out.bmp", "sub"}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayThroughALink, testing::ValuesIn(LinkCases),
+                         [](const testing::TestParamInfo<TLinkCase>& row) { return row.param.Name; });
+
+// --- FIFOs, standard output, devices ----------------------------------------
+
+// Everything written into `fifo` until its writer closes it.
+TBytes ReadFifo(const fs::path& fifo)
+{
+    TBytes bytes;
+    // Opened without waiting, so that a tool that never writes cannot hang
+    // the test; until the writer comes, a read finds nothing.
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return bytes;
+    const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit;
+    bool writerSeen = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd wait{fd, POLLIN, 0};
+        ::poll(&wait, 1, 100);
+        std::uint8_t buffer[65536];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            writerSeen = true;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        } else if (got == 0 && writerSeen) {
+            break;
+        } else {
+            ::usleep(1000);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+TEST(ReplayOutput, WritesIntoAFifoAsItIsRead)
+{
+    const TPictureDir dir;
+    ASSERT_EQ(::mkfifo((dir.Path() / "out.bmp").c_str(), 0644), 0);
+
+    TBytes read;
+    TToolLaunch launch;
+    launch.WhileRunning = [&](pid_t) { read = ReadFifo(dir.Path() / "out.bmp"); };
+    const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "out.bmp"}), launch);
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(read, Reference());
+    EXPECT_TRUE(fs::is_fifo(dir.Path() / "out.bmp"));
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
+}
+
+TEST(ReplayOutput, DashWritesToStandardOutputUnlessItIsATerminal)
+{
+    const TPictureDir dir;
+
+    const TToolRun piped = Replay(dir.Path(), WithEvents({"-o", "-"}));
+    EXPECT_EQ(piped.Status, 0) << piped.Err;
+    EXPECT_EQ(piped.Err, "");
+    EXPECT_TRUE(piped.Out == std::string(Reference().begin(), Reference().end()));
+
+    TToolLaunch onTerminal;
+    onTerminal.StdoutTerminal = true;
+    const TToolRun refused = Replay(dir.Path(), WithEvents({"--out=-"}), onTerminal);
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Err, "vell-replay: standard output is a terminal: redirect it, or give -o FILE\n");
+    EXPECT_EQ(refused.Out, "");
+
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({}));
+}
+
+// Root may replace a device node; the tool runs as nobody here, so that a
+// fault cannot touch the machine's /dev.
+TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUser)
+{
+    TToolLaunch launch;
+    if (::getuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            GTEST_SKIP() << "running as root, and there is no user nobody to switch to";
+        launch.User = {{nobody->pw_uid, nobody->pw_gid}};
+    }
+    const TPictureDir dir;
+    fs::create_directory(dir.Path() / "locked");
+    fs::permissions(dir.Path() / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string reference(Reference().begin(), Reference().end());
+
+    struct {
+        const char* Out;
+        int Status;
+        std::string StdOut;
+        std::string StdErr;
+    } const cases[] = {
+        {"/dev/null", 0, "", ""},
+        {"/dev/stdout", 0, reference, ""},
+        {"/dev/fd/1", 0, reference, ""},
+        {"locked/out.bmp", 1, "", "vell-replay: Cannot create file locked/out.bmp: Permission denied\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Out);
+        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", c.Out}), launch);
+        ASSERT_NE(run.Status, 126) << "could not start the tool as an unprivileged user";
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_TRUE(run.Out == c.StdOut) << run.Out.size() << " bytes on standard output";
+        EXPECT_EQ(run.Err, c.StdErr);
+    }
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"locked"}));
+    EXPECT_TRUE(DirEntries(dir.Path() / "locked").empty());
+}
+
+// --- names ------------------------------------------------------------------
+
+std::string Repeat(const std::string& part, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+TEST(ReplayOutput, TakesNamesUpToTheFileSystemsLimit)
+{
+    const TPictureDir dir;
+    // 254 and 255 bytes; the last one of two-byte characters, cut for the
+    // temporary name where a character would be split.
+    for (const std::string& name :
+         {Repeat("n", 250) + ".bmp", Repeat("m", 251) + ".bmp", "a" + Repeat("\xC3\xA9", 125) + ".bmp"}) {
+        SCOPED_TRACE(name.size());
+        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", name}));
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadFile(dir.Path() / name), Reference());
+        EXPECT_TRUE(fs::remove(dir.Path() / name));
+        EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({}));
+    }
+}
+
+TEST(TemporaryPattern, StaysWithinTheNameLimitAndNeverSplitsACharacter)
+{
+    const std::string mark(replay::TemporaryMark);
+    struct {
+        const char* Name;
+        std::string FileName;
+        std::size_t NameMax;
+        std::string Pattern;
+    } const cases[] = {
+        {"short name", "work.bmp", 255, ".work.bmp" + mark + "XXXXXX"},
+        {"at the limit", Repeat("n", 255), 255, "." + Repeat("n", 235) + mark + "XXXXXX"},
+        {"cut inside a character", Repeat("\xC3\xA9", 127), 255, "." + Repeat("\xC3\xA9", 117) + mark + "XXXXXX"},
+        {"limit shorter than the mark", "work.bmp", 10, "." + mark + "XXXXXX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(replay::TemporaryPattern(c.FileName, c.NameMax), c.Pattern);
+    }
+}
+
+// --- full and read-only file systems -----------------------------------------
+
+// A small tmpfs in a mount namespace of this test's own, so that nothing
+// is left mounted whatever happens.
+class TSmallFileSystem {
+public:
+    explicit TSmallFileSystem(const fs::path& at) : FAt(at)
+    {
+        fs::create_directory(at);
+        FMounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    TSmallFileSystem(const TSmallFileSystem&) = delete;
+    TSmallFileSystem& operator=(const TSmallFileSystem&) = delete;
+    ~TSmallFileSystem()
+    {
+        if (FMounted)
+            ::umount2(FAt.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const noexcept { return FMounted; }
+    bool MakeReadOnly() const { return ::mount(nullptr, FAt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    fs::path FAt;
+    bool FMounted = false;
+};
+
+bool EnterOwnMountNamespace()
+{
+    return ::getuid() == 0 && ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+void Fill(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::vector<std::uint8_t> block(4096, 0);
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    // What is left is less than a block.
+    while (::write(fd, block.data(), 1) > 0) {
+    }
+    ::close(fd);
+}
+
+TEST(ReplayOutput, NamesTheFileAndTheReasonWhenItsFileSystemIsFullOrReadOnly)
+{
+    if (!EnterOwnMountNamespace())
+        GTEST_SKIP() << "needs root, to mount a small tmpfs in a mount namespace of its own";
+    const TPictureDir dir;
+    const TBytes previous(3000, 0x5A);
+
+    struct {
+        const char* Folder;
+        bool ReadOnly;
+        std::vector<std::string> Entries;
+        const char* Message;
+    } const cases[] = {
+        {"full", false, {"filler", "out.bmp"}, "vell-replay: Cannot write file full/out.bmp: No space left on device\n"},
+        {"ro", true, {"out.bmp"}, "vell-replay: Cannot create file ro/out.bmp: Read-only file system\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const fs::path folder = dir.Path() / c.Folder;
+        const TSmallFileSystem small(folder);
+        ASSERT_TRUE(small.Mounted());
+        WriteFile(folder / "out.bmp", previous);
+        if (c.ReadOnly) {
+            if (!small.MakeReadOnly())
+                GTEST_SKIP() << "the tmpfs could not be made read-only";
+        } else {
+            Fill(folder / "filler");
+        }
+
+        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", std::string(c.Folder) + "/out.bmp"}));
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, c.Message);
+        EXPECT_EQ(ReadFile(folder / "out.bmp"), previous);
+        EXPECT_EQ(DirEntries(folder), c.Entries);
+    }
+}
+
+// --- interrupts ---------------------------------------------------------------
+
+bool HasTemporaryFileWithBytes(const fs::path& dir)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error))
+        if (entry.path().filename().string().find(replay::TemporaryMark) != std::string::npos && entry.file_size(error) > 0 && !error)
+            return true;
+    return false;
+}
+
+TEST(ReplayOutput, AnInterruptDuringTheWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    const TPictureDir dir;
+    // Some 70 MB to write: many chunks, so the signal lands mid-file.
+    BmpLayout large;
+    large.Width = 6000;
+    large.Height = 4000;
+    large.Pixels.assign(std::size_t{6000} * 3 * 4000, 0x40);
+    WriteFile(dir.Path() / "landscape.bmp", MakeBmp(large));
+    const TBytes previous(3000, 0x5A);
+    WriteFile(dir.Path() / "out.bmp", previous);
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        bool sent = false;
+        TToolLaunch launch;
+        launch.WhileRunning = [&](pid_t tool) {
+            const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit;
+            while (!HasTemporaryFileWithBytes(dir.Path()) && std::chrono::steady_clock::now() < deadline)
+                ;
+            sent = ::kill(tool, signal) == 0;
+        };
+        const TToolRun run = Replay(dir.Path(), {"-o", "out.bmp", "tint=50"}, launch);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(run.Status, 128 + signal) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(ReadFile(dir.Path() / "out.bmp"), previous);
+        EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
+    }
+}
+
+} // namespace
+} // namespace vell::test

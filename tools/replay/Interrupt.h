@@ -1,0 +1,32 @@
+#pragma once
+
+#include <exception>
+
+namespace vell::replay {
+
+// Thrown where a write notices an ending signal, so that what it made is
+// removed on the way out.
+class EInterrupted : public std::exception {
+public:
+    explicit EInterrupted(int signal) noexcept : FSignal(signal) {}
+    int Signal() const noexcept { return FSignal; }
+    const char* what() const noexcept override { return "interrupted"; }
+
+private:
+    int FSignal;
+};
+
+// From here on SIGINT, SIGTERM and SIGHUP are recorded instead of ending
+// the process at once; one the process was started ignoring stays ignored.
+// The handlers stay to the end: once the output is in place the run has
+// succeeded, whatever arrives after.
+void CatchEndingSignals();
+
+// Throws EInterrupted if one of them has arrived since.
+void StopIfInterrupted();
+
+// Ends the process as the signal would have, so that a shell or a service
+// manager sees what ended it.
+[[noreturn]] void EndAsBy(int signal);
+
+} // namespace vell::replay

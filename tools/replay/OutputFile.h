@@ -1,0 +1,31 @@
+#pragma once
+
+#include "replay/ByteSink.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vell::replay {
+
+// The output name that means standard output.
+inline constexpr std::string_view StandardOutput = "-";
+
+// Throws EUsageError for an output that is refused before anything is
+// computed: standard output when it is a terminal.
+void CheckOutput(const std::string& Name);
+
+// Writes the file `Encode` gives to `Name`, as the user means it:
+// - "-": standard output;
+// - a symbolic link: followed, the link stays and its final target gets
+//   the new file;
+// - a regular file, or none yet: through a temporary file beside it,
+//   renamed into place once complete (WriteFileAtomically);
+// - anything else (a device, a FIFO, /dev/stdout): written straight through.
+// From the start of the write, SIGINT, SIGTERM and SIGHUP stop it and
+// throw EInterrupted, leaving any existing file as it was.
+void WriteOutput(const std::string& Name, const TEncoder& Encode);
+void WriteOutput(const std::string& Name, std::span<const std::uint8_t> Bytes);
+
+} // namespace vell::replay
