@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,33 @@ TEST(BmpWriter, WritesATopDownStoreBottomUp)
     EXPECT_EQ(U32At(file, 22), 4u);
     EXPECT_EQ(std::memcmp(&file[54], topDown.Row(3), 9), 0);
     EXPECT_EQ(std::memcmp(&file[54 + 3 * 12], topDown.Row(0), 9), 0);
+}
+
+// A picture of some megabytes goes out in several pieces that make up
+// exactly the file: the headers, then each row bottom first with zero fill.
+TEST(BmpWriter, HandsOutALargePictureInPiecesThatMakeTheWholeFile)
+{
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        PixelStore store = PixelStore::Allocate(1001, 900, 24, topDown);
+        Fill(store, 5);
+        std::vector<TBytes> pieces;
+        WriteBmp(store, [&](std::span<const std::uint8_t> piece) { pieces.emplace_back(piece.begin(), piece.end()); });
+
+        ASSERT_GT(pieces.size(), 1u);
+        TBytes file;
+        for (const TBytes& piece : pieces)
+            file.insert(file.end(), piece.begin(), piece.end());
+        const std::size_t rowBytes = 3004;
+        ASSERT_EQ(file.size(), 54 + rowBytes * 900);
+        EXPECT_EQ(U32At(file, 2), file.size());
+        for (std::int32_t y = 0; y < 900; ++y) {
+            const std::uint8_t* row = &file[54 + rowBytes * static_cast<std::size_t>(899 - y)];
+            ASSERT_EQ(std::memcmp(row, store.Row(y), 3003), 0) << "row " << y;
+            ASSERT_EQ(row[3003], 0) << "row " << y;
+        }
+        EXPECT_EQ(file, EncodeBmp(store));
+    }
 }
 
 struct TRoundTrip {

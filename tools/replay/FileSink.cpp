@@ -39,7 +39,7 @@ void TFileSink::Write(std::span<const std::uint8_t> Bytes)
             throw FileError(messages::CannotWrite, FFileName, ENOSPC, TFault::Write);
         Bytes = Bytes.subspan(static_cast<std::size_t>(written));
         FWritten += static_cast<std::uint64_t>(written);
-        if (FFlush == TFlush::AsItGoes)
+        if (FFlush == TFlush::AsItGoes && FWritten - FSent >= ChunkBytes)
             SendToDisk(FWritten);
     }
     StopIfInterrupted();

@@ -66,7 +66,11 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     }
 
-    WriteOutput(Options.Out, EncodeBmp(pictures.Work->Store()));
+    // Streamed from the store: a picture of gigabytes needs no second copy.
+    const PixelStore& work = pictures.Work->Store();
+    WriteOutput(Options.Out, [&](TByteSink& file) {
+        WriteBmp(work, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
+    });
 }
 
 } // namespace vell::replay

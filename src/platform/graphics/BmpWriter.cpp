@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -13,6 +14,9 @@ constexpr std::uint32_t FileHeaderBytes = 14;
 constexpr std::uint32_t InfoHeaderBytes = 40;
 constexpr std::uint32_t BiRgb = 0;
 constexpr std::uint32_t BiBitfields = 3;
+// Rows are handed out in pieces of about this size: big enough that each
+// costs one write, small enough to stay in the cache.
+constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
 constexpr TChannelMasks Default16{0x7C00, 0x03E0, 0x001F, 0};
 constexpr TChannelMasks Default32{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
@@ -77,7 +81,7 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
+void WriteBmp(const PixelStore& store, const TBmpOut& write)
 {
     // A BMP holds at least one pixel; an empty picture has no file form.
     if (store.Empty() || store.Data() == nullptr)
@@ -115,7 +119,7 @@ std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
         throw EWriteError();
 
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(fileBytes));
+    bytes.reserve(std::max<std::size_t>(PieceBytes, static_cast<std::size_t>(rowBytes)) + pixelOffset);
     ByteWriter out(bytes);
 
     bytes.push_back('B');
@@ -157,8 +161,20 @@ std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
         const std::uint8_t* row = store.Row(y);
         bytes.insert(bytes.end(), row, row + pixelBytes);
         bytes.insert(bytes.end(), fillBytes, 0);
+        if (bytes.size() >= PieceBytes || y == 0) {
+            write(bytes);
+            bytes.clear();
+        }
     }
-    return bytes;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
+{
+    std::vector<std::uint8_t> file;
+    // The pixels, and room for the largest headers and colour table.
+    file.reserve(store.Size() + FileHeaderBytes + InfoHeaderBytes + 256 * 4);
+    WriteBmp(store, [&](std::span<const std::uint8_t> piece) { file.insert(file.end(), piece.begin(), piece.end()); });
+    return file;
 }
 
 } // namespace vell
