@@ -208,6 +208,9 @@ TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUse
         launch.User = {{nobody->pw_uid, nobody->pw_gid}};
     }
     const TPictureDir dir;
+    // A build in a folder only root may enter cannot be started as nobody.
+    if (launch.User && Replay(dir.Path(), {"--version"}, launch).Status != 0)
+        GTEST_SKIP() << "user nobody cannot run " << VELL_REPLAY_EXE;
     fs::create_directory(dir.Path() / "locked");
     fs::permissions(dir.Path() / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -227,7 +230,6 @@ TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUse
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Out);
         const TToolRun run = Replay(dir.Path(), WithEvents({"-o", c.Out}), launch);
-        ASSERT_NE(run.Status, 126) << "could not start the tool as an unprivileged user";
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_TRUE(run.Out == c.StdOut) << run.Out.size() << " bytes on standard output";
         EXPECT_EQ(run.Err, c.StdErr);
