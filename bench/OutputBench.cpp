@@ -1,0 +1,89 @@
+// Writing a 3840 x 2160 result (some 24 MB) and a 256 MiB one the way
+// vell-replay does (streamed from the store in pieces, chunked, sent to the
+// disk as it goes, fsync, rename), against the plainest safe write of the
+// same bytes: one write() of a ready file, fsync, rename.
+
+#include "support/RatioReporter.h"
+
+#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/PixelStore.h"
+#include "replay/OutputFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vell::bench {
+namespace {
+
+// Beside the build, on the disk a user's results go to, not on a tmpfs.
+const std::filesystem::path Folder = std::filesystem::current_path() / "bench-output";
+
+PixelStore Picture(std::int32_t width, std::int32_t height)
+{
+    PixelStore store = PixelStore::Allocate(width, height, 24);
+    for (std::size_t i = 0; i < store.Size(); ++i)
+        store.Data()[i] = static_cast<std::uint8_t>(i * 37);
+    return store;
+}
+
+void BM_WriteOutput(benchmark::State& state)
+{
+    const PixelStore store = Picture(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    std::filesystem::create_directories(Folder);
+    const std::string out = (Folder / "out.bmp").string();
+    for (auto _ : state)
+        replay::WriteOutput(out, [&](replay::TByteSink& file) {
+            WriteBmp(store, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
+        });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * store.Size()));
+    std::filesystem::remove_all(Folder);
+}
+
+void BM_PlainWrite(benchmark::State& state)
+{
+    const PixelStore store = Picture(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const std::vector<std::uint8_t> bytes = EncodeBmp(store);
+    std::filesystem::create_directories(Folder);
+    const std::string out = (Folder / "out.bmp").string();
+    const std::string temporary = (Folder / ".out.bmp.tmp").string();
+    for (auto _ : state) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::size_t done = 0;
+        while (fd >= 0 && done < bytes.size()) {
+            const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (written <= 0)
+                break;
+            done += static_cast<std::size_t>(written);
+        }
+        if (fd < 0 || done != bytes.size() || ::fsync(fd) != 0 || ::close(fd) != 0 ||
+            std::rename(temporary.c_str(), out.c_str()) != 0) {
+            state.SkipWithError("the plain write failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * store.Size()));
+    std::filesystem::remove_all(Folder);
+}
+
+BENCHMARK(BM_WriteOutput)->Args({3840, 2160})->Args({9000, 9942})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWrite)->Args({3840, 2160})->Args({9000, 9942})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace vell::bench
+
+int main(int argc, char** argv)
+{
+    return vell::bench::RunWithRatios(argc, argv,
+                                      {
+                                          {"BM_WriteOutput/3840/2160/real_time", "BM_PlainWrite/3840/2160/real_time"},
+                                          {"BM_WriteOutput/9000/9942/real_time", "BM_PlainWrite/9000/9942/real_time"},
+                                      });
+}
