@@ -15,6 +15,7 @@
 #include "platform/graphics/BmpWriter.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/stat.h>
 
@@ -287,6 +288,105 @@ TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
     EXPECT_EQ(slow.Err.substr(slow.Err.size() - last.size()), last);
 }
 
+// --- PNG ------------------------------------------------------------------
+
+struct TDecodedPng {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::vector<std::uint8_t> Rgb; // top row first
+};
+
+// The file as libpng's simplified reader gives it, with no conversion:
+// the IHDR must say 8-bit RGB, and the reader must accept every byte.
+TDecodedPng DecodePng(const TBytes& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        ADD_FAILURE() << "not a PNG: " << image.message;
+        return {};
+    }
+    EXPECT_EQ(image.format, PNG_FORMAT_RGB) << "colour type other than RGB";
+    constexpr std::size_t BitDepthAt = 24, ColourTypeAt = 25; // in IHDR, after signature, length and name
+    EXPECT_EQ(file.at(BitDepthAt), 8);
+    EXPECT_EQ(file.at(ColourTypeAt), PNG_COLOR_TYPE_RGB);
+    image.format = PNG_FORMAT_RGB;
+    TDecodedPng decoded{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+    if (!png_image_finish_read(&image, nullptr, decoded.Rgb.data(), 0, nullptr))
+        ADD_FAILURE() << "cannot decode: " << image.message;
+    return decoded;
+}
+
+// The BMP's pixels in the same order.
+TDecodedPng BmpPixels(const fs::path& file)
+{
+    TRastrum bmp;
+    bmp.LoadFromFile(file.string());
+    TDecodedPng pixels{static_cast<std::uint32_t>(bmp.Width()), static_cast<std::uint32_t>(bmp.Height()), {}};
+    for (std::int32_t y = 0; y < bmp.Height(); ++y)
+        for (std::int32_t x = 0; x < bmp.Width(); ++x) {
+            TPixel24 p;
+            bmp.ReadPixel(x, y, p);
+            pixels.Rgb.insert(pixels.Rgb.end(), {p.Red, p.Green, p.Blue});
+        }
+    return pixels;
+}
+
+TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
+{
+    struct {
+        const char* Name;
+        std::int32_t Width, Height;
+        std::vector<std::string> Output; // the arguments that ask for PNG
+        const char* File;
+    } const cases[] = {
+        {"one pixel", 1, 1, {"-o", "out.png"}, "out.png"},
+        {"odd width, upper-case ending", 33, 21, {"-o", "out.PNG"}, "out.PNG"},
+        {"a row of 3 bytes, by --format", 1, 9, {"--format=png", "-o", "out.picture"}, "out.picture"},
+        {"odd width, default name", 45, 3, {"--format", "png"}, "work.png"},
+        {"wider than tall, mixed case", 257, 2, {"-o", "sub/out.Png"}, "sub/out.Png"},
+    };
+    const std::vector<std::string> events = {"blend=40", "light", "tick", "blur"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempDir dir;
+        TScene scene;
+        scene.Landscape = Painted(c.Width, c.Height, 8);
+        scene.WriteTo(dir.Path());
+        fs::create_directory(dir.Path() / "sub");
+
+        std::vector<std::string> pngArgs = c.Output;
+        pngArgs.insert(pngArgs.end(), events.begin(), events.end());
+        std::vector<std::string> bmpArgs = {"-o", "twin.bmp"};
+        bmpArgs.insert(bmpArgs.end(), events.begin(), events.end());
+        ExpectSuccess(Replay(dir.Path(), pngArgs));
+        ExpectSuccess(Replay(dir.Path(), bmpArgs));
+
+        const TDecodedPng decoded = DecodePng(ReadFile(dir.Path() / c.File));
+        const TDecodedPng expected = BmpPixels(dir.Path() / "twin.bmp");
+        EXPECT_EQ(decoded.Width, static_cast<std::uint32_t>(c.Width));
+        EXPECT_EQ(decoded.Height, static_cast<std::uint32_t>(c.Height));
+        EXPECT_EQ(decoded.Rgb, expected.Rgb);
+        EXPECT_EQ(ReadFile(dir.Path() / "twin.bmp"), Expected(scene, [](TPictureSet& p) {
+                      Blend(p, 40);
+                      Light(p);
+                      Tick(p);
+                      BlurOnce(p);
+                  }));
+    }
+}
+
+TEST(Replay, FormatBmpWritesABmpWhateverTheName)
+{
+    const TempDir dir;
+    const TScene scene;
+    scene.WriteTo(dir.Path());
+
+    ExpectSuccess(Replay(dir.Path(), {"--format", "BMP", "-o", "out.png", "tint=30"}));
+
+    EXPECT_EQ(ReadFile(dir.Path() / "out.png"), Expected(scene, [](TPictureSet& p) { Tint(p, 30); }));
+}
+
 // --- bad input ------------------------------------------------------------
 
 struct TBadCase {
@@ -349,6 +449,7 @@ const TBadCase BadCases[] = {
     {"OptionWithAnEmptyValue", {"--dir=", "blur"}, {}, "vell-replay: option --dir needs a value\n", 2},
     {"ShortOptionWithAnEmptyValue", {"-o", "", "blur"}, {}, "vell-replay: option -o needs a value\n", 2},
     {"NoEvents", {}, {}, "vell-replay: no events given (try --help)\n", 2},
+    {"UnknownFormat", {"--format", "gif", "blur"}, {}, "vell-replay: unknown format \"gif\" (bmp or png)\n", 2},
 
     {"LandscapeMissing", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); },
      "vell-replay: Cannot open file landscape.bmp\n", 1},
@@ -370,11 +471,16 @@ const TBadCase BadCases[] = {
 
     {"OutputInAMissingDirectory", {"-o", "missing/work.bmp", "blur"}, {},
      "vell-replay: Cannot create file missing/work.bmp\n", 1},
+    {"PngOutputInAMissingDirectory", {"-o", "missing/work.png", "blur"}, {},
+     "vell-replay: Cannot create file missing/work.png\n", 1},
+    {"PngByFormatInAMissingDirectory", {"--format", "png", "-o", "missing/out", "blur"}, {},
+     "vell-replay: Cannot create file missing/out\n", 1},
     {"OutputIsADirectory", {"-o", "taken", "blur"}, [](const fs::path& d) { fs::create_directory(d / "taken"); },
      "vell-replay: Cannot create file taken\n", 1},
     // The file is 33 × 21 pixels: 2154 bytes. A size limit stands in for a
     // full disk.
     {"OutputCannotBeWrittenWhole", {"blur"}, {}, "vell-replay: Stream write error\n", 1, 2000},
+    {"PngCannotBeWrittenWhole", {"-o", "work.png", "blur"}, {}, "vell-replay: Stream write error\n", 1, 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),

@@ -4,6 +4,7 @@
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "replay/AtomicFile.h"
+#include "replay/PngWriter.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayRunner.h"
 
@@ -66,7 +67,8 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     }
 
-    WriteFileAtomically(Options.Out, EncodeBmp(pictures.Work->Store()));
+    const PixelStore& result = pictures.Work->Store();
+    WriteFileAtomically(Options.Out, OutputFormat(Options) == TOutputFormat::Png ? EncodePng(result) : EncodeBmp(result));
 }
 
 } // namespace vell::replay
