@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils imagemagick xdotool
+  libpng-dev librsvg2-bin desktop-file-utils appstream man-db
 )
 
 missing=()

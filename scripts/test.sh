@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests: the normal build, then the tests
 # that need no display again under AddressSanitizer and UBSan, then the
-# window end to end under Xvfb.
+# window end to end under Xvfb, then the Debian package made, validated,
+# installed and removed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
@@ -17,3 +18,5 @@ ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
 if [ -x "$root/scripts/e2e.sh" ]; then
   "$root/scripts/e2e.sh"
 fi
+
+"$root/scripts/package-check.sh"
