@@ -293,43 +293,80 @@ TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
 struct TDecodedPng {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
+    int BitDepth = 0;
+    int ColourType = -1;
+    int Interlace = -1;
     std::vector<std::uint8_t> Rgb; // top row first
+    bool Failed = false;
 };
 
-// The file as libpng's simplified reader gives it, with no conversion:
-// the IHDR must say 8-bit RGB, and the reader must accept every byte.
+struct TPngReadState {
+    const TBytes* File;
+    std::size_t At;
+};
+
+void ReadFromMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    auto& state = *static_cast<TPngReadState*>(png_get_io_ptr(png));
+    if (length > state.File->size() - state.At)
+        png_error(png, "the file ends early");
+    std::copy_n(state.File->data() + state.At, length, data);
+    state.At += length;
+}
+
+// libpng jumps back here on an error, so nothing here has a destructor to
+// skip: the buffers belong to the caller.
+bool ReadPng(png_structp png, png_infop info, TPngReadState& state, TDecodedPng& decoded)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    // The result may be wider or taller than libpng reads by default.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_read_fn(png, &state, ReadFromMemory);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    png_get_IHDR(png, info, &width, &height, &decoded.BitDepth, &decoded.ColourType, &decoded.Interlace, nullptr,
+                 nullptr);
+    if (decoded.BitDepth != 8 || decoded.ColourType != PNG_COLOR_TYPE_RGB || decoded.Interlace != PNG_INTERLACE_NONE)
+        return true;
+    decoded.Width = width;
+    decoded.Height = height;
+    decoded.Rgb.resize(std::size_t{width} * 3 * height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        png_read_row(png, decoded.Rgb.data() + std::size_t{y} * width * 3, nullptr);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// The file as libpng reads it, with no conversion asked for.
 TDecodedPng DecodePng(const TBytes& file)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-        ADD_FAILURE() << "not a PNG: " << image.message;
-        return {};
-    }
-    EXPECT_EQ(image.format, PNG_FORMAT_RGB) << "colour type other than RGB";
-    constexpr std::size_t BitDepthAt = 24, ColourTypeAt = 25; // in IHDR, after signature, length and name
-    EXPECT_EQ(file.at(BitDepthAt), 8);
-    EXPECT_EQ(file.at(ColourTypeAt), PNG_COLOR_TYPE_RGB);
-    image.format = PNG_FORMAT_RGB;
-    TDecodedPng decoded{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
-    if (!png_image_finish_read(&image, nullptr, decoded.Rgb.data(), 0, nullptr))
-        ADD_FAILURE() << "cannot decode: " << image.message;
+    TDecodedPng decoded;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    TPngReadState state{&file, 0};
+    decoded.Failed = !ReadPng(png, info, state, decoded);
+    png_destroy_read_struct(&png, &info, nullptr);
+    EXPECT_FALSE(decoded.Failed) << "libpng cannot read the file";
+    EXPECT_EQ(decoded.BitDepth, 8);
+    EXPECT_EQ(decoded.ColourType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(decoded.Interlace, PNG_INTERLACE_NONE);
     return decoded;
 }
 
 // The BMP's pixels in the same order.
-TDecodedPng BmpPixels(const fs::path& file)
+std::vector<std::uint8_t> BmpPixels(const fs::path& file)
 {
     TRastrum bmp;
     bmp.LoadFromFile(file.string());
-    TDecodedPng pixels{static_cast<std::uint32_t>(bmp.Width()), static_cast<std::uint32_t>(bmp.Height()), {}};
+    std::vector<std::uint8_t> rgb;
     for (std::int32_t y = 0; y < bmp.Height(); ++y)
         for (std::int32_t x = 0; x < bmp.Width(); ++x) {
             TPixel24 p;
             bmp.ReadPixel(x, y, p);
-            pixels.Rgb.insert(pixels.Rgb.end(), {p.Red, p.Green, p.Blue});
+            rgb.insert(rgb.end(), {p.Red, p.Green, p.Blue});
         }
-    return pixels;
+    return rgb;
 }
 
 TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
@@ -345,6 +382,7 @@ TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
         {"a row of 3 bytes, by --format", 1, 9, {"--format=png", "-o", "out.picture"}, "out.picture"},
         {"odd width, default name", 45, 3, {"--format", "png"}, "work.png"},
         {"wider than tall, mixed case", 257, 2, {"-o", "sub/out.Png"}, "sub/out.Png"},
+        {"wider than libpng's default limit", 1000001, 1, {"-o", "wide.png"}, "wide.png"},
     };
     const std::vector<std::string> events = {"blend=40", "light", "tick", "blur"};
     for (const auto& c : cases) {
@@ -363,10 +401,9 @@ TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
         ExpectSuccess(Replay(dir.Path(), bmpArgs));
 
         const TDecodedPng decoded = DecodePng(ReadFile(dir.Path() / c.File));
-        const TDecodedPng expected = BmpPixels(dir.Path() / "twin.bmp");
         EXPECT_EQ(decoded.Width, static_cast<std::uint32_t>(c.Width));
         EXPECT_EQ(decoded.Height, static_cast<std::uint32_t>(c.Height));
-        EXPECT_EQ(decoded.Rgb, expected.Rgb);
+        EXPECT_EQ(decoded.Rgb, BmpPixels(dir.Path() / "twin.bmp"));
         EXPECT_EQ(ReadFile(dir.Path() / "twin.bmp"), Expected(scene, [](TPictureSet& p) {
                       Blend(p, 40);
                       Light(p);
