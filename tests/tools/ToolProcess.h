@@ -20,6 +20,8 @@ struct TToolLaunch {
     std::optional<std::uint64_t> FileSizeLimit;
     // Standard error is a pseudo-terminal rather than a file.
     bool StderrTerminal = false;
+    // Largest address space, as by `ulimit -v`, in bytes.
+    std::optional<std::uint64_t> AddressSpaceLimit;
 };
 
 // Runs `program` with `args`, standard input from /dev/null and both
