@@ -409,9 +409,8 @@ TEST(ReplayMemory, AFailedAllocationNamesThePicture)
         const TempDir dir;
         TScene().WriteTo(dir.Path());
         WriteFile(dir.Path() / file, HugeRleBmp());
-        TToolLaunch launch{dir.Path()};
-        launch.AddressSpaceLimit = std::uint64_t{128} << 20;
-        const TToolRun run = RunTool(VELL_REPLAY_EXE, {"blur"}, launch);
+        const TToolRun run =
+            RunTool(VELL_REPLAY_EXE, {"blur"}, {.WorkingDir = dir.Path(), .AddressSpaceLimit = std::uint64_t{128} << 20});
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, "vell-replay: " + std::string(file) + ": Out of memory\n");
     }
