@@ -14,6 +14,4 @@ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build-sanitize" --parallel
 ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
 
-if [ -x "$root/scripts/e2e.sh" ]; then
-  "$root/scripts/e2e.sh"
-fi
+"$root/scripts/e2e.sh"
