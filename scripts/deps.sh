@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils imagemagick xdotool
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
 )
 
 missing=()
