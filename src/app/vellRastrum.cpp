@@ -76,11 +76,8 @@ TForm_vell::TForm_vell()
 
 void TForm_vell::FormCreate(TObject* /*Sender*/)
 {
-    // Each load that fails ends the creation; the pictures after it stay absent.
-    LoadPicture(Landscape, "landscape.bmp");
-    LoadPicture(Leafs, "leafs.bmp");
-    LoadPicture(Work, "landscape.bmp");
-    LoadPicture(Lens, "lens.bmp");
+    // A load that fails ends the creation; the pictures after it stay absent.
+    LoadPictureSet(*this);
 }
 
 void TForm_vell::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/)

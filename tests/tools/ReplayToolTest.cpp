@@ -12,6 +12,7 @@
 #include "effects/TintFade.h"
 #include "picture/PictureSet.h"
 #include "picture/Rastrum.h"
+#include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 
 #include <gtest/gtest.h>
@@ -522,6 +523,41 @@ const TBadCase BadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),
                          [](const testing::TestParamInfo<TBadCase>& row) { return row.param.Name; });
+
+// --- memory ---------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// An 8-bit RLE picture of 16384 × 16384 pixels, every row ended at once:
+// 256 MiB at its own depth, beyond the address space the test allows.
+TBytes HugeRleBmp()
+{
+    constexpr std::int32_t side = 16384;
+    return MakeBmp({.Width = side, .Height = side, .BitCount = 8, .Compression = 1, .Palette = {0},
+                    .Pixels = TBytes(std::size_t{side} * side / limits::RlePixelsPerByte)});
+}
+
+TEST(ReplayMemory, AFailedAllocationNamesThePicture)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+    for (const char* file : {"landscape.bmp", "lens.bmp"}) {
+        SCOPED_TRACE(file);
+        const TempDir dir;
+        TScene().WriteTo(dir.Path());
+        WriteFile(dir.Path() / file, HugeRleBmp());
+        const TToolRun run =
+            RunTool(VELL_REPLAY_EXE, {"blur"}, {.WorkingDir = dir.Path(), .AddressSpaceLimit = std::uint64_t{128} << 20});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "vell-replay: " + std::string(file) + ": Out of memory\n");
+    }
+}
 
 // --- pictures of other depths ---------------------------------------------
 

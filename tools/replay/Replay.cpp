@@ -14,19 +14,6 @@ namespace vell::replay {
 
 namespace {
 
-// Which file a failed LoadPictureSet was reading: the last picture it made
-// is the one that failed.
-const std::string& FailedFile(const TPictureSet& pictures, const TPictureFiles& files)
-{
-    if (pictures.Lens)
-        return files.Lens;
-    if (pictures.Work)
-        return files.Landscape;
-    if (pictures.Leafs)
-        return files.Leafs;
-    return files.Landscape;
-}
-
 void LoadPictures(TPictureSet& pictures, const TPictureFiles& files)
 {
     try {
@@ -36,7 +23,7 @@ void LoadPictures(TPictureSet& pictures, const TPictureFiles& files)
         // and with three files the user needs to know which.
         if (error.Fault() == TFault::FileOpen)
             throw;
-        throw Exception(FailedFile(pictures, files) + ": " + error.Message(), error.Fault());
+        throw Exception(error.FileName() + ": " + error.Message(), error.Fault());
     }
 }
 

@@ -115,7 +115,7 @@ void TApplication::HandleException(TObject* Sender)
     } catch (const Exception& e) {
         report(e);
     } catch (const std::bad_alloc&) {
-        report(Exception(std::string(messages::OutOfMemory)));
+        report(EOutOfMemory());
     } catch (const std::exception& e) {
         report(Exception(e.what()));
     } catch (...) {
