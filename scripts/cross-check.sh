@@ -62,7 +62,7 @@ for processor in aarch64 s390x; do
   triple=$processor-linux-gnu
   cross=$root/build-cross-$processor
   cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" -DVELL_WITH_UI=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" -DVELL_WITH_UI=OFF -DVELL_WITH_PNG=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
   cmake --build "$cross" --parallel "$jobs" --target vell-replay >/dev/null
   replay_all "$work/$processor" "qemu-$processor" -L "/usr/$triple" "$cross/tools/vell-replay"

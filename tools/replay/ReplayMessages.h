@@ -12,6 +12,7 @@ inline constexpr std::string_view BadCount = "\"%s\": the count must be a whole 
 inline constexpr std::string_view UnknownOption = "unknown option \"%s\"";
 inline constexpr std::string_view MissingValue = "option %s needs a value";
 inline constexpr std::string_view UnknownFormat = "unknown format \"%s\" (bmp or png)";
+inline constexpr std::string_view PngNotBuilt = "this vell-replay was built without PNG output";
 inline constexpr std::string_view NoEvents = "no events given (try --help)";
 inline constexpr std::string_view EmptyPicture = "%s holds no pixels: there is no picture to write";
 inline constexpr std::string_view LandscapeChanged = "%s changed while it was being read";
