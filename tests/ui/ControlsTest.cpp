@@ -1,3 +1,4 @@
+#include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
@@ -31,6 +32,14 @@ public:
         Box = CreateComponent<TCheckBox>();
         Box->SetBounds(0, 40, 60, 17);
         Box->SetTabOrder(1);
+        Button = CreateComponent<TButton>();
+        Button->SetBounds(0, 70, 60, 25);
+        Button->SetCaption("Press");
+        Button->SetTabOrder(2);
+        Button->OnClick = [this](TObject* sender) {
+            EXPECT_EQ(sender, Button);
+            ++Clicks;
+        };
         Timer = CreateComponent<TTimer>();
         Timer->SetEnabled(false);
         Timer->SetInterval(1);
@@ -41,8 +50,10 @@ public:
     }
     TTrackBar* Bar;
     TCheckBox* Box;
+    TButton* Button;
     TTimer* Timer;
     std::vector<int> Seen;
+    int Clicks = 0;
 };
 
 class ControlsTest : public ::testing::Test {
@@ -101,6 +112,35 @@ INSTANTIATE_TEST_SUITE_P(Keys, TrackBarKeyTest,
         KeyCase{"page_down", 50, Qt::Key_PageDown, 48},
         KeyCase{"home", 37, Qt::Key_Home, 0},
         KeyCase{"end", 37, Qt::Key_End, 100}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+struct ButtonKeyCase {
+    const char* Name;
+    friend void PrintTo(const ButtonKeyCase& row, std::ostream* os) { *os << row.Name; }
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Clicks;
+};
+
+class ButtonKeyTest : public ControlsTest, public ::testing::WithParamInterface<ButtonKeyCase> {};
+
+TEST_P(ButtonKeyTest, FocusedButtonClicksOnSpaceReturnAndKeypadEnterAlone)
+{
+    const ButtonKeyCase& c = GetParam();
+    form->Button->SetFocus();
+    QTest::keyClick(form->Button->Widget(), c.Key, c.Modifiers);
+    EXPECT_EQ(form->Clicks, c.Clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeyTest,
+    ::testing::Values(
+        ButtonKeyCase{"space", Qt::Key_Space, Qt::NoModifier, 1},
+        ButtonKeyCase{"return", Qt::Key_Return, Qt::NoModifier, 1},
+        ButtonKeyCase{"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+        ButtonKeyCase{"shift_return", Qt::Key_Return, Qt::ShiftModifier, 0},
+        ButtonKeyCase{"ctrl_keypad_enter", Qt::Key_Enter, Qt::KeypadModifier | Qt::ControlModifier, 0},
+        ButtonKeyCase{"alt_keypad_enter", Qt::Key_Enter, Qt::KeypadModifier | Qt::AltModifier, 0},
+        ButtonKeyCase{"keypad_digit", Qt::Key_5, Qt::KeypadModifier, 0}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 TEST_F(ControlsTest, ClickOnTheChannelPagesAndEndsTheMovement)
