@@ -14,6 +14,7 @@
 
 #include <ostream>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,19 @@ protected:
         test::ProcessFor(20);
         slider = static_cast<QSlider*>(form->Bar->Widget());
     }
+    // Where the style puts the thumb at a position.
+    QRect HandleAt(int position) const
+    {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = position;
+        option.orientation = Qt::Horizontal;
+        option.tickPosition = slider->tickPosition();
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    }
+
     std::unique_ptr<ControlsForm> form;
     QSlider* slider = nullptr;
 };
@@ -155,6 +169,58 @@ TEST_F(ControlsTest, ClickOnTheChannelPagesAndEndsTheMovement)
     const QPoint rightOfHandle(handle.right() + 40, handle.center().y());
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, rightOfHandle);
     EXPECT_EQ(form->Seen, (std::vector<int>{2, 2}));
+}
+
+// The first position, paging by 2 from `from`, where the thumb is no longer
+// left of x.
+int ReachedAt(const std::function<QRect(int)>& handleAt, int from, int x)
+{
+    int position = from;
+    while (handleAt(position).right() < x)
+        position += 2;
+    return position;
+}
+
+TEST_F(ControlsTest, HoldingInTheChannelPagesUntilTheThumbReachesThePointer)
+{
+    const auto handleAt = [this](int position) { return HandleAt(position); };
+    const auto steps = [](int from, int to) {
+        std::vector<int> positions;
+        for (int p = from; p <= to; p += 2)
+            positions.push_back(p);
+        return positions;
+    };
+    const int y = HandleAt(0).center().y();
+    const QPoint first(HandleAt(30).center().x(), y);
+    const int firstStop = ReachedAt(handleAt, 2, first.x());
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, first);
+    EXPECT_EQ(form->Seen, std::vector<int>{2}) << "the press pages at once";
+    ASSERT_TRUE(test::ProcessUntil([&] { return form->Bar->Position() >= firstStop; }));
+    test::ProcessFor(250);
+    EXPECT_EQ(form->Seen, steps(2, firstStop)) << "one change a repeat, none after the thumb reached the pointer";
+
+    // Further along, the paging goes on to the pointer's new place.
+    const QPoint second(HandleAt(70).center().x(), y);
+    const int secondStop = ReachedAt(handleAt, firstStop, second.x());
+    QTest::mouseMove(slider, second);
+    ASSERT_TRUE(test::ProcessUntil([&] { return form->Bar->Position() >= secondStop; }));
+    test::ProcessFor(250);
+    EXPECT_EQ(form->Seen, steps(2, secondStop));
+
+    // Behind the thumb or off the slider, it waits: it never turns round.
+    QTest::mouseMove(slider, QPoint(HandleAt(10).center().x(), y));
+    test::ProcessFor(250);
+    QTest::mouseMove(slider, QPoint(slider->width() - 2, slider->height() + 20));
+    test::ProcessFor(250);
+    EXPECT_EQ(form->Bar->Position(), secondStop);
+
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() - 2, slider->height() + 20));
+    std::vector<int> expected = steps(2, secondStop);
+    expected.push_back(secondStop);
+    EXPECT_EQ(form->Seen, expected) << "the release ends the movement";
+    QTest::mouseMove(slider, QPoint(slider->width() - 2, y));
+    test::ProcessFor(150);
+    EXPECT_EQ(form->Seen, expected) << "nothing repeats after the release";
 }
 
 TEST_F(ControlsTest, DraggingTheThumbReportsEveryStepAndTheRelease)
