@@ -44,6 +44,16 @@ std::unique_ptr<TRastrum> Copy(const TRastrum& source)
     return copy;
 }
 
+std::unique_ptr<TRastrum> Filled(std::int32_t width, std::int32_t height, TPixel24 colour)
+{
+    auto picture = std::make_unique<TRastrum>();
+    picture->SetSize(width, height);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            picture->WritePixel(x, y, colour);
+    return picture;
+}
+
 bool SamePixels(const TRastrum& a, const TRastrum& b, std::int32_t width, std::int32_t height)
 {
     for (std::int32_t y = 0; y < height; ++y)
@@ -205,6 +215,59 @@ TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
             const QRgb expected = corner.contains(x, y) ? qRgb(3, 2, 1) : before.pixel(x, y);
             ASSERT_EQ(after.pixel(x, y), expected) << "at " << x << "," << y;
         }
+}
+
+TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
+{
+    // A colour that no control paints.
+    const TPixel24 colour{30, 200, 10};
+    const QRgb picture = qRgb(colour.Red, colour.Green, colour.Blue);
+    form->Landscape = Filled(64, 48, colour);
+    form->Work = Filled(64, 48, colour);
+    const std::vector<TControl*> controls = form->TabChain();
+
+    const auto expectOpaque = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QImage shown = test::Presented(*form->Widget());
+        EXPECT_EQ(shown.pixel(form->ClientWidth() / 2, form->ClientHeight() / 2), picture);
+        EXPECT_EQ(shown.pixel(0, 52), picture) << "right below the lower slider";
+        for (TControl* control : controls) {
+            const QRect area = control->Widget()->geometry();
+            int seen = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    seen += shown.pixel(x, y) == picture;
+            EXPECT_EQ(seen, 0) << "picture pixels inside the control at " << area.x() << "," << area.y();
+            // The corner lies outside every control's drawing: the background.
+            const QPalette::ColorRole role = dynamic_cast<TButton*>(control) ? QPalette::Button : QPalette::Window;
+            EXPECT_EQ(shown.pixel(area.topLeft()), control->Widget()->palette().color(role).rgb())
+                << "corner of the control at " << area.x() << "," << area.y();
+        }
+    };
+    form->PresentWork();
+    expectOpaque("presented");
+    form->Widget()->resize(500, 430);
+    test::ProcessFor(30);
+    expectOpaque("resized");
+
+    // With Noise running every tick changes the picture, never a control.
+    int ticks = 0;
+    const TNotifyEvent handler = form->Timer1->OnTimer;
+    form->Timer1->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        handler(sender);
+    };
+    QTest::keyClick(form->CheckBox1->Widget(), Qt::Key_Space);
+    ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 2; }));
+    const QImage before = test::Presented(*form->Widget());
+    ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 5; }));
+    const QImage after = test::Presented(*form->Widget());
+    form->CheckBox1->SetChecked(false);
+    EXPECT_NE(before.copy(0, 60, 400, 300), after.copy(0, 60, 400, 300)) << "the noise reached the window";
+    for (TControl* control : controls) {
+        const QRect area = control->Widget()->geometry();
+        EXPECT_EQ(before.copy(area), after.copy(area)) << "the control at " << area.x() << "," << area.y();
+    }
 }
 
 TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)

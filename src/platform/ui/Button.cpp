@@ -28,6 +28,8 @@ protected:
 
 TButton::TButton(TForm& Owner) : TControl(Owner, std::make_unique<ButtonWidget>())
 {
+    // The face colour fills the corners the style's rounded frame leaves.
+    Widget()->setBackgroundRole(QPalette::Button);
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { CallEvent(OnClick, this); });
 }
 

@@ -10,6 +10,9 @@ TControl::TControl(TForm& Owner, std::unique_ptr<QWidget> Widget)
     : FOwner(Owner), FWidget(std::move(Widget))
 {
     FWidget->setParent(FOwner.Widget());
+    // Opaque, so that Qt leaves the control's rectangle out of the form's
+    // own painting and nothing of the picture shows through.
+    FWidget->setAutoFillBackground(true);
     FWidget->show();
 }
 

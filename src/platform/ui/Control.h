@@ -12,7 +12,8 @@ namespace vell {
 class TForm;
 
 // A control on a form. The form owns it; the control owns its Qt widget,
-// a child of the form's widget.
+// a child of the form's widget. It paints its whole rectangle: its face
+// where it has one, the form's colour elsewhere.
 class TControl : public TComponent {
 public:
     ~TControl() override;

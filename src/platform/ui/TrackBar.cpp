@@ -146,6 +146,8 @@ QSlider& Slider(const TControl& control)
 TTrackBar::TTrackBar(TForm& Owner) : TControl(Owner, std::make_unique<TrackBarWidget>(*this))
 {
     QSlider& slider = Slider(*this);
+    // The channel and the ticks stand on the form's colour.
+    slider.setBackgroundRole(QPalette::Window);
     slider.setRange(0, 10);
     slider.setSingleStep(1);
     slider.setPageStep(2);
