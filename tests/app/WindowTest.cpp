@@ -8,6 +8,7 @@
 #include "platform/graphics/Stretch.h"
 #include "ui/UiSupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
@@ -174,6 +175,49 @@ TEST_F(WindowTest, LayoutIsTheWindowsOwn)
     EXPECT_FALSE(form->CheckBox1->Checked());
     EXPECT_FALSE(form->Timer1->Enabled());
     EXPECT_EQ(form->Timer1->Interval(), 1);
+}
+
+TEST_F(WindowTest, AssistiveTechnologyReadsANameForEveryControlAndThePicture)
+{
+    struct Expected {
+        TControl* Control;
+        QAccessible::Role Role;
+        QString Name, Description;
+    };
+    const Expected controls[] = {
+        {form->button_blur, QAccessible::Button, "Blur", ""},
+        {form->TrackBar1, QAccessible::Slider, "Leaf blend", "Left end: the landscape only. Right end: the leaves only."},
+        {form->TrackBar3, QAccessible::Slider, "Tint fade", "Left end: all pale green. Right end: the landscape unchanged."},
+        {form->CheckBox1, QAccessible::CheckBox, "Noise", ""},
+        {form->Button2, QAccessible::Button, "Light", ""},
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form->Widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), "Form_vell") << "the window keeps its caption";
+    ASSERT_EQ(window->childCount(), static_cast<int>(std::size(controls)) + 1);
+    for (const Expected& c : controls) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.Control->Widget());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), c.Role) << c.Name.toStdString();
+        EXPECT_EQ(control->text(QAccessible::Name), c.Name);
+        EXPECT_EQ(control->text(QAccessible::Description), c.Description) << c.Name.toStdString();
+        EXPECT_EQ(control->parent(), window);
+        EXPECT_GE(window->indexOfChild(control), 0);
+    }
+
+    QAccessibleInterface* picture = window->child(window->childCount() - 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isValid());
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), "Picture");
+    EXPECT_EQ(picture->text(QAccessible::Description), "The landscape with the effects applied, stretched over the window.");
+    EXPECT_EQ(picture->parent(), window);
+    EXPECT_EQ(window->indexOfChild(picture), window->childCount() - 1);
+    const QPoint origin = form->Widget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(picture->rect(), QRect(origin, form->Widget()->size()));
+    // A point over a control finds the control, any other the picture.
+    EXPECT_EQ(window->childAt(origin.x() + 180, origin.y() + 10), QAccessible::queryAccessibleInterface(form->button_blur->Widget()));
+    EXPECT_EQ(window->childAt(origin.x() + 200, origin.y() + 200), picture);
 }
 
 TEST_F(WindowTest, FocusStartsOnBlurAndTabFollowsTheTabOrder)

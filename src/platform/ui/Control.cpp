@@ -39,6 +39,16 @@ bool TControl::Focused() const
     return FWidget->hasFocus();
 }
 
+void TControl::SetAccessibleName(const std::string& Value)
+{
+    FWidget->setAccessibleName(QString::fromStdString(Value));
+}
+
+void TControl::SetAccessibleDescription(const std::string& Value)
+{
+    FWidget->setAccessibleDescription(QString::fromStdString(Value));
+}
+
 void TControl::SetFocus()
 {
     FWidget->setFocus(Qt::OtherFocusReason);

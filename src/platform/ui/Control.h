@@ -31,6 +31,11 @@ public:
     bool Focused() const;
     void SetFocus();
 
+    // What assistive technology reads; a control with a caption is named
+    // by its caption unless given a name.
+    void SetAccessibleName(const std::string& Value);
+    void SetAccessibleDescription(const std::string& Value);
+
     TForm& Owner() const noexcept { return FOwner; }
     QWidget* Widget() const noexcept { return FWidget.get(); }
 
