@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TrackBarKeyTest,
     ::testing::Values(
         KeyCase{"right", 50, Qt::Key_Right, 51},
         KeyCase{"left", 50, Qt::Key_Left, 49},
+        KeyCase{"up", 50, Qt::Key_Up, 51},
+        KeyCase{"down", 50, Qt::Key_Down, 49},
         KeyCase{"left_at_min", 0, Qt::Key_Left, 0},
         KeyCase{"right_at_max", 100, Qt::Key_Right, 100},
         KeyCase{"page_up", 50, Qt::Key_PageUp, 52},
