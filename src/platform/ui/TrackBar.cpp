@@ -57,12 +57,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton) {
-            const QRect handle = HandleRect();
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
             const QPoint at = event->position().toPoint();
             if (!handle.contains(at)) {
                 FPointer = at;
                 FTowardEnd = Along(at) > Along(handle.center());
-                FAction = FTowardEnd != invertedAppearance() ? SliderPageStepAdd : SliderPageStepSub;
+                // upsideDown: the values grow toward the left or the top
+                // (a vertical slider, or an inverted one).
+                FAction = FTowardEnd != option.upsideDown ? SliderPageStepAdd : SliderPageStepSub;
                 FPaging = true;
                 triggerAction(FAction);
                 FRepeat.start(RepeatDelay);
