@@ -32,7 +32,8 @@ bool IsMovementKey(int key)
 }
 
 // Adds the end-of-movement notification that follows a key or a mouse
-// button being let go.
+// button being let go, and the desktop's paging while the mouse button is
+// held in the channel.
 class TrackBarWidget final : public QSlider {
 public:
     explicit TrackBarWidget(TTrackBar& owner) : QSlider(Qt::Horizontal), FOwner(owner)
@@ -57,9 +58,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton) {
-            QStyleOptionSlider option;
-            initStyleOption(&option);
-            const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            const QStyleOptionSlider option = StyleOption();
+            const QRect handle = HandleRect(option);
             const QPoint at = event->position().toPoint();
             if (!handle.contains(at)) {
                 FPointer = at;
@@ -103,10 +103,15 @@ private:
     static constexpr int RepeatDelay = 500;
     static constexpr int RepeatInterval = 50;
 
-    QRect HandleRect()
+    QStyleOptionSlider StyleOption() const
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
+        return option;
+    }
+
+    QRect HandleRect(const QStyleOptionSlider& option) const
+    {
         return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     }
 
@@ -123,14 +128,13 @@ private:
         FRepeat.start(RepeatInterval);
         if (!rect().contains(FPointer))
             return;
-        const QRect handle = HandleRect();
+        const QRect handle = HandleRect(StyleOption());
         const bool beyond = FTowardEnd ? Along(FPointer) > Along(handle.bottomRight()) : Along(FPointer) < Along(handle.topLeft());
         const bool atEnd = FAction == SliderPageStepAdd ? sliderPosition() >= maximum() : sliderPosition() <= minimum();
         if (beyond && !atEnd)
             triggerAction(FAction);
     }
 
-private:
     TTrackBar& FOwner;
     QTimer FRepeat;
     QPoint FPointer;
