@@ -173,6 +173,45 @@ TEST_F(ControlsTest, ClickOnTheChannelPagesAndEndsTheMovement)
     EXPECT_EQ(form->Seen, (std::vector<int>{2, 2}));
 }
 
+struct ChannelCase {
+    const char* Name;
+    friend void PrintTo(const ChannelCase& row, std::ostream* os) { *os << row.Name; }
+    TTrackBarOrientation Orientation;
+    // Where the click lands, from the thumb's centre.
+    QPoint Offset;
+    int Expected;
+};
+
+class ChannelClickTest : public ControlsTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+// Qt's vertical sliders grow upward: a click above the thumb adds a page.
+TEST_P(ChannelClickTest, ClickPagesTowardItAsTheValuesRunOnScreen)
+{
+    const ChannelCase& c = GetParam();
+    form->Bar->SetOrientation(c.Orientation);
+    if (c.Orientation == TTrackBarOrientation::trVertical)
+        form->Bar->SetBounds(0, 0, 25, 165);
+    form->Bar->SetPosition(50);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = 50;
+    option.orientation = slider->orientation();
+    option.upsideDown = slider->orientation() == Qt::Vertical;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handle.center() + c.Offset);
+    EXPECT_EQ(form->Seen, (std::vector<int>{c.Expected, c.Expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ChannelClickTest,
+    ::testing::Values(
+        ChannelCase{"right", TTrackBarOrientation::trHorizontal, QPoint(30, 0), 52},
+        ChannelCase{"left", TTrackBarOrientation::trHorizontal, QPoint(-30, 0), 48},
+        ChannelCase{"above", TTrackBarOrientation::trVertical, QPoint(0, -30), 52},
+        ChannelCase{"below", TTrackBarOrientation::trVertical, QPoint(0, 30), 48}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
 // The first position, paging by 2 from `from`, where the thumb is no longer
 // left of x.
 int ReachedAt(const std::function<QRect(int)>& handleAt, int from, int x)
