@@ -66,6 +66,7 @@ public:
 
     // The picture in the client area, as assistive technology reads it:
     // a graphic inside the window, which keeps its caption as its name.
+    // Set it before the form is first shown.
     void SetAccessiblePicture(const std::string& Name, const std::string& Description);
 
     // The client area's canvas.
