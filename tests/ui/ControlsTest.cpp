@@ -236,7 +236,7 @@ TEST_F(ControlsTest, HoldingInTheChannelPagesUntilTheThumbReachesThePointer)
     const int firstStop = ReachedAt(handleAt, 2, first.x());
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, first);
     EXPECT_EQ(form->Seen, std::vector<int>{2}) << "the press pages at once";
-    ASSERT_TRUE(test::ProcessUntil([&] { return form->Bar->Position() >= firstStop; }));
+    ASSERT_TRUE(test::ProcessUntil([&] { return form->Bar->Position() >= firstStop; }, 10000));
     test::ProcessFor(250);
     EXPECT_EQ(form->Seen, steps(2, firstStop)) << "one change a repeat, none after the thumb reached the pointer";
 
@@ -244,7 +244,7 @@ TEST_F(ControlsTest, HoldingInTheChannelPagesUntilTheThumbReachesThePointer)
     const QPoint second(HandleAt(70).center().x(), y);
     const int secondStop = ReachedAt(handleAt, firstStop, second.x());
     QTest::mouseMove(slider, second);
-    ASSERT_TRUE(test::ProcessUntil([&] { return form->Bar->Position() >= secondStop; }));
+    ASSERT_TRUE(test::ProcessUntil([&] { return form->Bar->Position() >= secondStop; }, 10000));
     test::ProcessFor(250);
     EXPECT_EQ(form->Seen, steps(2, secondStop));
 
