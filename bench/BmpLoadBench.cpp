@@ -2,7 +2,9 @@
 // same bytes, and against a plain read of the same file.
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpFormat.h"
 #include "platform/graphics/BmpReader.h"
+#include "platform/graphics/ByteWriter.h"
 #include "platform/graphics/PixelConversion.h"
 #include "support/RatioReporter.h"
 
@@ -23,37 +25,26 @@ namespace {
 constexpr std::int32_t Width = 3840;
 constexpr std::int32_t Height = 2160;
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
-
 // A bottom-up picture with a 40-byte header and a grey ramp of pixels.
 std::vector<std::uint8_t> MakeBmp(int bitCount)
 {
     const std::uint32_t paletteBytes = bitCount == 8 ? 256 * 4 : 0;
-    const std::uint32_t rowBytes = static_cast<std::uint32_t>((Width * bitCount + 31) / 32 * 4);
-    const std::uint32_t offset = 14 + 40 + paletteBytes;
+    const auto rowBytes = static_cast<std::uint32_t>(vell::RowBytes(Width, bitCount));
+    const std::uint32_t offset = vell::bmp::FileHeaderBytes + vell::bmp::InfoHeaderBytes + paletteBytes;
     std::vector<std::uint8_t> out{'B', 'M'};
-    PutU32(out, offset + rowBytes * Height);
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, 40);
-    PutU32(out, Width);
-    PutU32(out, Height);
-    PutU16(out, 1);
-    PutU16(out, static_cast<std::uint32_t>(bitCount));
+    vell::TByteWriter put(out);
+    put.U32(offset + rowBytes * Height);
+    put.U32(0);
+    put.U32(offset);
+    put.U32(vell::bmp::InfoHeaderBytes);
+    put.I32(Width);
+    put.I32(Height);
+    put.U16(1);
+    put.U16(static_cast<std::uint32_t>(bitCount));
     for (int i = 0; i < 6; ++i)
-        PutU32(out, 0);
+        put.U32(0);
     for (std::uint32_t i = 0; i < paletteBytes / 4; ++i)
-        PutU32(out, i * 0x010101u);
+        put.U32(i * 0x010101u);
     out.resize(offset + std::size_t{rowBytes} * Height);
     for (std::size_t i = offset; i < out.size(); ++i)
         out[i] = static_cast<std::uint8_t>(i * 7);

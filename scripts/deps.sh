@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils imagemagick xdotool
+  libpng-dev librsvg2-bin desktop-file-utils appstream man-db
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end under Xvfb: makes the sample pictures in a fresh folder, starts
 # vell there, drags the upper slider, clicks Blur and Light, ticks Noise,
-# takes a screenshot and checks it shows the picture and the controls, then
-# closes the window and checks the exit code.
+# takes a screenshot and checks it shows the picture and the controls,
+# presses Light from the keyboard with the keypad's Enter and checks that the
+# picture changed, then closes the window and checks the exit code.
 #   e2e.sh [--window-shot FILE]   also saves the window just after the blend
 # VELL_BUILD_DIR picks the build folder (default build/).
 set -euo pipefail
@@ -66,6 +67,15 @@ step checked
 click 213 14   # Noise off
 step unticked
 xdotool windowfocus "$wid"; sleep 0.2
+# The focus is on Noise now; Tab takes it to Light.
+xdotool key Tab; sleep 0.2
+picture() { convert "$PWD/screen.png" -crop "${WIDTH}x$((HEIGHT - 60))+$X+$((Y + 60))" +repage "$1"; }
+import -window root "$PWD/screen.png"; picture "$PWD/before.png"
+xdotool key KP_Enter; sleep 0.3
+import -window root "$PWD/screen.png"; picture "$PWD/after.png"
+changed=$(compare -metric AE "$PWD/before.png" "$PWD/after.png" null: 2>&1 || true)
+[ "${changed%%.*}" -gt 200 ] 2>/dev/null || fail "keypad Enter on Light changed $changed pixels of the picture"
+step keypad
 xdotool key alt+F4
 step keyed
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

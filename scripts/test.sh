@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the tests: the normal build, then the tests
-# that need no display again under AddressSanitizer and UBSan, then the
-# window end to end under Xvfb.
+# Builds everything and runs the tests: the normal build, then vell-replay
+# on other processors against the native one, then the tests that need no
+# display again under AddressSanitizer and UBSan, then the window end to end
+# under Xvfb, then the Debian package made, validated, installed and removed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
@@ -9,11 +10,13 @@ jobs=$(nproc)
 
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 
+"$root/scripts/cross-check.sh" "$root/build"
+
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELL_SANITIZE=ON -DVELL_WITH_UI=OFF -DVELL_WITH_BENCH=OFF >/dev/null
 cmake --build "$root/build-sanitize" --parallel
 ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
 
-if [ -x "$root/scripts/e2e.sh" ]; then
-  "$root/scripts/e2e.sh"
-fi
+"$root/scripts/e2e.sh"
+
+"$root/scripts/package-check.sh"

@@ -7,15 +7,19 @@
 #include "effects/TintFade.h"
 #include "platform/graphics/Canvas.h"
 
+#include <string>
+
 namespace vell {
 
 TForm_vell* Form_vell = nullptr;
 
 namespace {
 
-void SetUpSlider(TTrackBar& bar, int left, int top, int tabOrder, int position)
+void SetUpSlider(TTrackBar& bar, int left, int top, int tabOrder, int position, const std::string& name, const std::string& description)
 {
     bar.SetBounds(left, top, 165, 25);
+    bar.SetAccessibleName(name);
+    bar.SetAccessibleDescription(description);
     bar.SetTabOrder(tabOrder);
     bar.SetMax(100);
     bar.SetPosition(position);
@@ -35,6 +39,7 @@ TForm_vell::TForm_vell()
     SetCaption("Form_vell");
     SetColor(clWhite);
     SetFont(TFont{"MS Sans Serif", -11});
+    SetAccessiblePicture("Picture", "The landscape with the effects applied, stretched over the window.");
 
     button_blur = CreateComponent<TButton>();
     button_blur->SetBounds(166, 2, 37, 25);
@@ -42,10 +47,10 @@ TForm_vell::TForm_vell()
     button_blur->SetTabOrder(0);
 
     TrackBar1 = CreateComponent<TTrackBar>();
-    SetUpSlider(*TrackBar1, 0, 1, 1, 0);
+    SetUpSlider(*TrackBar1, 0, 1, 1, 0, "Leaf blend", "Left end: the landscape only. Right end: the leaves only.");
 
     TrackBar3 = CreateComponent<TTrackBar>();
-    SetUpSlider(*TrackBar3, 0, 26, 2, 100);
+    SetUpSlider(*TrackBar3, 0, 26, 2, 100, "Tint fade", "Left end: all pale green. Right end: the landscape unchanged.");
 
     CheckBox1 = CreateComponent<TCheckBox>();
     CheckBox1->SetBounds(206, 6, 57, 17);
@@ -76,11 +81,8 @@ TForm_vell::TForm_vell()
 
 void TForm_vell::FormCreate(TObject* /*Sender*/)
 {
-    // Each load that fails ends the creation; the pictures after it stay absent.
-    LoadPicture(Landscape, "landscape.bmp");
-    LoadPicture(Leafs, "leafs.bmp");
-    LoadPicture(Work, "landscape.bmp");
-    LoadPicture(Lens, "lens.bmp");
+    // A load that fails ends the creation; the pictures after it stay absent.
+    LoadPictureSet(*this);
 }
 
 void TForm_vell::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/)

@@ -10,8 +10,10 @@
 namespace vell {
 
 // The effects window: two sliders, two buttons and a check box over the
-// work picture, which fills the rest of the client area.
-class TForm_vell : public TForm {
+// work picture, which fills the rest of the client area. Its pictures
+// (Landscape, Leafs, Work, Lens) are those of a TPictureSet: an absent one,
+// never created because an earlier load failed, is null.
+class TForm_vell : public TForm, public TPictureSet {
 public:
     TForm_vell();
 
@@ -21,13 +23,6 @@ public:
     TTrackBar* TrackBar3;
     TCheckBox* CheckBox1;
     TButton* Button2;
-
-    // The pictures the effects work on; an absent one (never created
-    // because an earlier load failed) is null.
-    std::unique_ptr<TRastrum> Landscape;
-    std::unique_ptr<TRastrum> Leafs;
-    std::unique_ptr<TRastrum> Lens;
-    std::unique_ptr<TRastrum> Work;
 
     void Button1Click(TObject* Sender);
     void FormCreate(TObject* Sender);

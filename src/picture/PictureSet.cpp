@@ -1,6 +1,27 @@
 #include "picture/PictureSet.h"
 
+#include "platform/graphics/Exceptions.h"
+
+#include <new>
+
 namespace vell {
+
+namespace {
+
+struct TLoadStep {
+    std::unique_ptr<TRastrum> TPictureSet::*Picture;
+    std::string TPictureFiles::*File;
+};
+
+// The window's creation order; Work starts as a second copy of the landscape.
+constexpr TLoadStep LoadOrder[] = {
+    {&TPictureSet::Landscape, &TPictureFiles::Landscape},
+    {&TPictureSet::Leafs, &TPictureFiles::Leafs},
+    {&TPictureSet::Work, &TPictureFiles::Landscape},
+    {&TPictureSet::Lens, &TPictureFiles::Lens},
+};
+
+} // namespace
 
 void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName)
 {
@@ -11,10 +32,19 @@ void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName
 
 void LoadPictureSet(TPictureSet& Pictures, const TPictureFiles& Files)
 {
-    LoadPicture(Pictures.Landscape, Files.Landscape);
-    LoadPicture(Pictures.Leafs, Files.Leafs);
-    LoadPicture(Pictures.Work, Files.Landscape);
-    LoadPicture(Pictures.Lens, Files.Lens);
+    for (const TLoadStep& step : LoadOrder) {
+        const std::string& file = Files.*step.File;
+        try {
+            LoadPicture(Pictures.*step.Picture, file);
+        } catch (Exception& error) {
+            error.SetFileName(file);
+            throw;
+        } catch (const std::bad_alloc&) {
+            EOutOfMemory error;
+            error.SetFileName(file);
+            throw error;
+        }
+    }
 }
 
 } // namespace vell

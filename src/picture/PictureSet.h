@@ -8,7 +8,7 @@
 namespace vell {
 
 // The files the pictures come from; bare names are looked up in the
-// working directory.
+// working directory. The defaults are the names the window looks for.
 struct TPictureFiles {
     std::string Landscape = "landscape.bmp";
     std::string Leafs = "leafs.bmp";
@@ -31,7 +31,9 @@ void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName
 // Creates each picture, stores it at once, loads it and sets it to 24 bits,
 // in the order Landscape, Leafs, Work (a second load of the landscape),
 // Lens. The first failure propagates: the picture that failed stays empty
-// and those after it stay absent.
+// and those after it stay absent. The exception keeps its type and message
+// and names the file in FileName(); a failed allocation becomes
+// EOutOfMemory so that it can name its file too.
 void LoadPictureSet(TPictureSet& Pictures, const TPictureFiles& Files = {});
 
 } // namespace vell

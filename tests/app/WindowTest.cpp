@@ -8,6 +8,7 @@
 #include "platform/graphics/Stretch.h"
 #include "ui/UiSupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
@@ -42,6 +43,16 @@ std::unique_ptr<TRastrum> Copy(const TRastrum& source)
             copy->WritePixel(x, y, pixel);
         }
     return copy;
+}
+
+std::unique_ptr<TRastrum> Filled(std::int32_t width, std::int32_t height, TPixel24 colour)
+{
+    auto picture = std::make_unique<TRastrum>();
+    picture->SetSize(width, height);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            picture->WritePixel(x, y, colour);
+    return picture;
 }
 
 bool SamePixels(const TRastrum& a, const TRastrum& b, std::int32_t width, std::int32_t height)
@@ -166,6 +177,49 @@ TEST_F(WindowTest, LayoutIsTheWindowsOwn)
     EXPECT_EQ(form->Timer1->Interval(), 1);
 }
 
+TEST_F(WindowTest, AssistiveTechnologyReadsANameForEveryControlAndThePicture)
+{
+    struct Expected {
+        TControl* Control;
+        QAccessible::Role Role;
+        QString Name, Description;
+    };
+    const Expected controls[] = {
+        {form->button_blur, QAccessible::Button, "Blur", ""},
+        {form->TrackBar1, QAccessible::Slider, "Leaf blend", "Left end: the landscape only. Right end: the leaves only."},
+        {form->TrackBar3, QAccessible::Slider, "Tint fade", "Left end: all pale green. Right end: the landscape unchanged."},
+        {form->CheckBox1, QAccessible::CheckBox, "Noise", ""},
+        {form->Button2, QAccessible::Button, "Light", ""},
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form->Widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), "Form_vell") << "the window keeps its caption";
+    ASSERT_EQ(window->childCount(), static_cast<int>(std::size(controls)) + 1);
+    for (const Expected& c : controls) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.Control->Widget());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), c.Role) << c.Name.toStdString();
+        EXPECT_EQ(control->text(QAccessible::Name), c.Name);
+        EXPECT_EQ(control->text(QAccessible::Description), c.Description) << c.Name.toStdString();
+        EXPECT_EQ(control->parent(), window);
+        EXPECT_GE(window->indexOfChild(control), 0);
+    }
+
+    QAccessibleInterface* picture = window->child(window->childCount() - 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isValid());
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), "Picture");
+    EXPECT_EQ(picture->text(QAccessible::Description), "The landscape with the effects applied, stretched over the window.");
+    EXPECT_EQ(picture->parent(), window);
+    EXPECT_EQ(window->indexOfChild(picture), window->childCount() - 1);
+    const QPoint origin = form->Widget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(picture->rect(), QRect(origin, form->Widget()->size()));
+    // A point over a control finds the control, any other the picture.
+    EXPECT_EQ(window->childAt(origin.x() + 180, origin.y() + 10), QAccessible::queryAccessibleInterface(form->button_blur->Widget()));
+    EXPECT_EQ(window->childAt(origin.x() + 200, origin.y() + 200), picture);
+}
+
 TEST_F(WindowTest, FocusStartsOnBlurAndTabFollowsTheTabOrder)
 {
     EXPECT_EQ(form->ActiveControl(), form->button_blur);
@@ -205,6 +259,59 @@ TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
             const QRgb expected = corner.contains(x, y) ? qRgb(3, 2, 1) : before.pixel(x, y);
             ASSERT_EQ(after.pixel(x, y), expected) << "at " << x << "," << y;
         }
+}
+
+TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
+{
+    // A colour that no control paints.
+    const TPixel24 colour{30, 200, 10};
+    const QRgb picture = qRgb(colour.Red, colour.Green, colour.Blue);
+    form->Landscape = Filled(64, 48, colour);
+    form->Work = Filled(64, 48, colour);
+    const std::vector<TControl*> controls = form->TabChain();
+
+    const auto expectOpaque = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QImage shown = test::Presented(*form->Widget());
+        EXPECT_EQ(shown.pixel(form->ClientWidth() / 2, form->ClientHeight() / 2), picture);
+        EXPECT_EQ(shown.pixel(0, 52), picture) << "right below the lower slider";
+        for (TControl* control : controls) {
+            const QRect area = control->Widget()->geometry();
+            int seen = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    seen += shown.pixel(x, y) == picture;
+            EXPECT_EQ(seen, 0) << "picture pixels inside the control at " << area.x() << "," << area.y();
+            // The corner lies outside every control's drawing: the background.
+            const QPalette::ColorRole role = dynamic_cast<TButton*>(control) ? QPalette::Button : QPalette::Window;
+            EXPECT_EQ(shown.pixel(area.topLeft()), control->Widget()->palette().color(role).rgb())
+                << "corner of the control at " << area.x() << "," << area.y();
+        }
+    };
+    form->PresentWork();
+    expectOpaque("presented");
+    form->Widget()->resize(500, 430);
+    test::ProcessFor(30);
+    expectOpaque("resized");
+
+    // With Noise running every tick changes the picture, never a control.
+    int ticks = 0;
+    const TNotifyEvent handler = form->Timer1->OnTimer;
+    form->Timer1->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        handler(sender);
+    };
+    QTest::keyClick(form->CheckBox1->Widget(), Qt::Key_Space);
+    ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 2; }));
+    const QImage before = test::Presented(*form->Widget());
+    ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 5; }));
+    const QImage after = test::Presented(*form->Widget());
+    form->CheckBox1->SetChecked(false);
+    EXPECT_NE(before.copy(0, 60, 400, 300), after.copy(0, 60, 400, 300)) << "the noise reached the window";
+    for (TControl* control : controls) {
+        const QRect area = control->Widget()->geometry();
+        EXPECT_EQ(before.copy(area), after.copy(area)) << "the control at " << area.x() << "," << area.y();
+    }
 }
 
 TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)

@@ -79,5 +79,32 @@ TEST_F(PictureSetFiles, TheFirstFailureStopsTheLoading)
     }
 }
 
+TEST_F(PictureSetFiles, TheFailureNamesItsFileAndKeepsItsOwnMessage)
+{
+    const struct {
+        const char* Name;
+        std::string TPictureFiles::*File;
+        std::vector<std::uint8_t> Content;
+        const char* Message;
+    } cases[] = {
+        {"landscape not a bitmap", &TPictureFiles::Landscape, {'G', 'I', 'F', '8'}, "Bitmap image is not valid"},
+        {"leafs cut short", &TPictureFiles::Leafs, {'B', 'M', 0, 0}, "Stream read error"},
+        {"lens not a bitmap", &TPictureFiles::Lens, {'P', 'K'}, "Bitmap image is not valid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPictureFiles files = Files;
+        files.*c.File = Put("spoilt.bmp", c.Content);
+        TPictureSet pictures;
+        try {
+            LoadPictureSet(pictures, files);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.FileName(), files.*c.File);
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+    }
+}
+
 } // namespace
 } // namespace vell

@@ -3,6 +3,9 @@
 // Small BMP files built in memory, for tests that need a header saying
 // exactly one thing.
 
+#include "platform/graphics/BmpFormat.h"
+#include "platform/graphics/ByteWriter.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,18 +16,6 @@
 #include <vector>
 
 namespace vell::test {
-
-inline void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-inline void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
 
 struct BmpLayout {
     std::int32_t Width = 1;
@@ -41,27 +32,28 @@ struct BmpLayout {
 // palette.
 inline std::vector<std::uint8_t> MakeBmp(const BmpLayout& layout)
 {
-    const std::uint32_t offset =
-        static_cast<std::uint32_t>(14 + 40 + 4 * layout.Masks.size() + 4 * layout.Palette.size());
+    const std::uint32_t offset = static_cast<std::uint32_t>(bmp::FileHeaderBytes + bmp::InfoHeaderBytes +
+                                                            4 * layout.Masks.size() + 4 * layout.Palette.size());
     std::vector<std::uint8_t> out{'B', 'M'};
-    PutU32(out, offset + static_cast<std::uint32_t>(layout.Pixels.size()));
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, 40);
-    PutU32(out, static_cast<std::uint32_t>(layout.Width));
-    PutU32(out, static_cast<std::uint32_t>(layout.Height));
-    PutU16(out, 1);
-    PutU16(out, layout.BitCount);
-    PutU32(out, layout.Compression);
-    PutU32(out, static_cast<std::uint32_t>(layout.Pixels.size()));
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, layout.ColorsUsed);
-    PutU32(out, 0);
+    TByteWriter put(out);
+    put.U32(offset + static_cast<std::uint32_t>(layout.Pixels.size()));
+    put.U32(0);
+    put.U32(offset);
+    put.U32(bmp::InfoHeaderBytes);
+    put.I32(layout.Width);
+    put.I32(layout.Height);
+    put.U16(1);
+    put.U16(layout.BitCount);
+    put.U32(layout.Compression);
+    put.U32(static_cast<std::uint32_t>(layout.Pixels.size()));
+    put.U32(2835);
+    put.U32(2835);
+    put.U32(layout.ColorsUsed);
+    put.U32(0);
     for (const std::uint32_t mask : layout.Masks)
-        PutU32(out, mask);
+        put.U32(mask);
     for (const std::uint32_t colour : layout.Palette)
-        PutU32(out, colour & 0xFFFFFF);
+        put.U32(colour & 0xFFFFFF);
     out.insert(out.end(), layout.Pixels.begin(), layout.Pixels.end());
     return out;
 }

@@ -58,6 +58,36 @@ TEST(ReplayOptions, PlacesThePicturesByDirAndTheFilesGivenInstead)
     }
 }
 
+TEST(ReplayOptions, ChoosesTheFormatByTheOutputsEndingUnlessGiven)
+{
+    struct {
+        TArgs Args;
+        TOutputFormat Format;
+        std::string Out;
+    } const cases[] = {
+        {{"blur"}, TOutputFormat::Bmp, "work.bmp"},
+        {{"-o", "a.png", "blur"}, TOutputFormat::Png, "a.png"},
+        {{"-o", "a.PnG", "blur"}, TOutputFormat::Png, "a.PnG"},
+        {{"-o", "png", "blur"}, TOutputFormat::Bmp, "png"},
+        {{"-o", "a.png.bmp", "blur"}, TOutputFormat::Bmp, "a.png.bmp"},
+        {{"-o", ".png", "blur"}, TOutputFormat::Png, ".png"},
+        {{"--format", "png", "blur"}, TOutputFormat::Png, "work.png"},
+        {{"--format=PNG", "-o", "a", "blur"}, TOutputFormat::Png, "a"},
+        {{"--format", "bmp", "-o", "a.png", "blur"}, TOutputFormat::Bmp, "a.png"},
+        {{"--format", "png", "--format", "bmp", "blur"}, TOutputFormat::Bmp, "work.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const TReplayOptions options = ParseReplayOptions(c.Args);
+        EXPECT_EQ(OutputFormat(options), c.Format);
+        EXPECT_EQ(options.Out, c.Out);
+    }
+    for (const char* format : {"gif", "", "pngx", "bm"}) {
+        SCOPED_TRACE(format);
+        EXPECT_THROW(ParseReplayOptions(TArgs{"--format=" + std::string(format), "blur"}), EUsageError);
+    }
+}
+
 TEST(ReplayOptions, AfterADoubleDashEverythingIsAnEvent)
 {
     EXPECT_THROW(ParseReplayOptions(TArgs{"--", "--help"}), EUsageError);

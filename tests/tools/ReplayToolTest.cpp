@@ -12,9 +12,11 @@
 #include "effects/TintFade.h"
 #include "picture/PictureSet.h"
 #include "picture/Rastrum.h"
+#include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -291,6 +293,142 @@ TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
     EXPECT_EQ(slow.Err.substr(slow.Err.size() - last.size()), last);
 }
 
+// --- PNG ------------------------------------------------------------------
+
+struct TDecodedPng {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    int BitDepth = 0;
+    int ColourType = -1;
+    int Interlace = -1;
+    std::vector<std::uint8_t> Rgb; // top row first
+    bool Failed = false;
+};
+
+struct TPngReadState {
+    const TBytes* File;
+    std::size_t At;
+};
+
+void ReadFromMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    auto& state = *static_cast<TPngReadState*>(png_get_io_ptr(png));
+    if (length > state.File->size() - state.At)
+        png_error(png, "the file ends early");
+    std::copy_n(state.File->data() + state.At, length, data);
+    state.At += length;
+}
+
+// libpng jumps back here on an error, so nothing here has a destructor to
+// skip: the buffers belong to the caller.
+bool ReadPng(png_structp png, png_infop info, TPngReadState& state, TDecodedPng& decoded)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    // The result may be wider or taller than libpng reads by default.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_read_fn(png, &state, ReadFromMemory);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    png_get_IHDR(png, info, &width, &height, &decoded.BitDepth, &decoded.ColourType, &decoded.Interlace, nullptr,
+                 nullptr);
+    if (decoded.BitDepth != 8 || decoded.ColourType != PNG_COLOR_TYPE_RGB || decoded.Interlace != PNG_INTERLACE_NONE)
+        return true;
+    decoded.Width = width;
+    decoded.Height = height;
+    decoded.Rgb.resize(std::size_t{width} * 3 * height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        png_read_row(png, decoded.Rgb.data() + std::size_t{y} * width * 3, nullptr);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// The file as libpng reads it, with no conversion asked for.
+TDecodedPng DecodePng(const TBytes& file)
+{
+    TDecodedPng decoded;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    TPngReadState state{&file, 0};
+    decoded.Failed = !ReadPng(png, info, state, decoded);
+    png_destroy_read_struct(&png, &info, nullptr);
+    EXPECT_FALSE(decoded.Failed) << "libpng cannot read the file";
+    EXPECT_EQ(decoded.BitDepth, 8);
+    EXPECT_EQ(decoded.ColourType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(decoded.Interlace, PNG_INTERLACE_NONE);
+    return decoded;
+}
+
+// The BMP's pixels in the same order.
+std::vector<std::uint8_t> BmpPixels(const fs::path& file)
+{
+    TRastrum bmp;
+    bmp.LoadFromFile(file.string());
+    std::vector<std::uint8_t> rgb;
+    for (std::int32_t y = 0; y < bmp.Height(); ++y)
+        for (std::int32_t x = 0; x < bmp.Width(); ++x) {
+            TPixel24 p;
+            bmp.ReadPixel(x, y, p);
+            rgb.insert(rgb.end(), {p.Red, p.Green, p.Blue});
+        }
+    return rgb;
+}
+
+TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
+{
+    struct {
+        const char* Name;
+        std::int32_t Width, Height;
+        std::vector<std::string> Output; // the arguments that ask for PNG
+        const char* File;
+    } const cases[] = {
+        {"one pixel", 1, 1, {"-o", "out.png"}, "out.png"},
+        {"odd width, upper-case ending", 33, 21, {"-o", "out.PNG"}, "out.PNG"},
+        {"a row of 3 bytes, by --format", 1, 9, {"--format=png", "-o", "out.picture"}, "out.picture"},
+        {"odd width, default name", 45, 3, {"--format", "png"}, "work.png"},
+        {"wider than tall, mixed case", 257, 2, {"-o", "sub/out.Png"}, "sub/out.Png"},
+        {"wider than libpng's default limit", 1000001, 1, {"-o", "wide.png"}, "wide.png"},
+    };
+    const std::vector<std::string> events = {"blend=40", "light", "tick", "blur"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempDir dir;
+        TScene scene;
+        scene.Landscape = Painted(c.Width, c.Height, 8);
+        scene.WriteTo(dir.Path());
+        fs::create_directory(dir.Path() / "sub");
+
+        std::vector<std::string> pngArgs = c.Output;
+        pngArgs.insert(pngArgs.end(), events.begin(), events.end());
+        std::vector<std::string> bmpArgs = {"-o", "twin.bmp"};
+        bmpArgs.insert(bmpArgs.end(), events.begin(), events.end());
+        ExpectSuccess(Replay(dir.Path(), pngArgs));
+        ExpectSuccess(Replay(dir.Path(), bmpArgs));
+
+        const TDecodedPng decoded = DecodePng(ReadFile(dir.Path() / c.File));
+        EXPECT_EQ(decoded.Width, static_cast<std::uint32_t>(c.Width));
+        EXPECT_EQ(decoded.Height, static_cast<std::uint32_t>(c.Height));
+        EXPECT_EQ(decoded.Rgb, BmpPixels(dir.Path() / "twin.bmp"));
+        EXPECT_EQ(ReadFile(dir.Path() / "twin.bmp"), Expected(scene, [](TPictureSet& p) {
+                      Blend(p, 40);
+                      Light(p);
+                      Tick(p);
+                      BlurOnce(p);
+                  }));
+    }
+}
+
+TEST(Replay, FormatBmpWritesABmpWhateverTheName)
+{
+    const TempDir dir;
+    const TScene scene;
+    scene.WriteTo(dir.Path());
+
+    ExpectSuccess(Replay(dir.Path(), {"--format", "BMP", "-o", "out.png", "tint=30"}));
+
+    EXPECT_EQ(ReadFile(dir.Path() / "out.png"), Expected(scene, [](TPictureSet& p) { Tint(p, 30); }));
+}
+
 // --- bad input ------------------------------------------------------------
 
 struct TBadCase {
@@ -366,6 +504,7 @@ const TBadCase BadCases[] = {
     {"OptionWithAnEmptyValue", {"--dir=", "blur"}, {}, "vell-replay: option --dir needs a value\n", 2},
     {"ShortOptionWithAnEmptyValue", {"-o", "", "blur"}, {}, "vell-replay: option -o needs a value\n", 2},
     {"NoEvents", {}, {}, "vell-replay: no events given (try --help)\n", 2},
+    {"UnknownFormat", {"--format", "gif", "blur"}, {}, "vell-replay: unknown format \"gif\" (bmp or png)\n", 2},
 
     {"LandscapeMissing", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); },
      "vell-replay: Cannot open file landscape.bmp\n", 1},
@@ -394,15 +533,55 @@ const TBadCase BadCases[] = {
 
     {"OutputInAMissingDirectory", {"-o", "missing/work.bmp", "blur"}, {},
      "vell-replay: Cannot create file missing/work.bmp: No such file or directory\n", 1},
+    {"PngOutputInAMissingDirectory", {"-o", "missing/work.png", "blur"}, {},
+     "vell-replay: Cannot create file missing/work.png: No such file or directory\n", 1},
+    {"PngByFormatInAMissingDirectory", {"--format", "png", "-o", "missing/out", "blur"}, {},
+     "vell-replay: Cannot create file missing/out: No such file or directory\n", 1},
     {"OutputIsADirectory", {"-o", "taken", "blur"}, [](const fs::path& d) { fs::create_directory(d / "taken"); },
      "vell-replay: Cannot create file taken: Is a directory\n", 1},
     // The file is 33 × 21 pixels: 2154 bytes. A size limit stands in for a
     // full disk.
     {"OutputCannotBeWrittenWhole", {"blur"}, {}, "vell-replay: Cannot write file work.bmp: File too large\n", 1, 2000},
+    {"PngCannotBeWrittenWhole", {"-o", "work.png", "blur"}, {}, "vell-replay: Cannot write file work.png: File too large\n", 1, 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),
                          [](const testing::TestParamInfo<TBadCase>& row) { return row.param.Name; });
+
+// --- memory ---------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// An 8-bit RLE picture of 16384 × 16384 pixels, every row ended at once:
+// 256 MiB at its own depth, beyond the address space the test allows.
+TBytes HugeRleBmp()
+{
+    constexpr std::int32_t side = 16384;
+    return MakeBmp({.Width = side, .Height = side, .BitCount = 8, .Compression = 1, .Palette = {0},
+                    .Pixels = TBytes(std::size_t{side} * side / limits::RlePixelsPerByte)});
+}
+
+TEST(ReplayMemory, AFailedAllocationNamesThePicture)
+{
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+    for (const char* file : {"landscape.bmp", "lens.bmp"}) {
+        SCOPED_TRACE(file);
+        const TempDir dir;
+        TScene().WriteTo(dir.Path());
+        WriteFile(dir.Path() / file, HugeRleBmp());
+        const TToolRun run =
+            RunTool(VELL_REPLAY_EXE, {"blur"}, {.WorkingDir = dir.Path(), .AddressSpaceLimit = std::uint64_t{128} << 20});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "vell-replay: " + std::string(file) + ": Out of memory\n");
+    }
+}
 
 // --- pictures of other depths ---------------------------------------------
 

@@ -83,11 +83,15 @@ private:
         ::_exit(126);
     if (!launch.WorkingDir.empty() && ::chdir(launch.WorkingDir.c_str()) != 0)
         ::_exit(126);
-    if (launch.FileSizeLimit) {
-        const rlimit limit{static_cast<rlim_t>(*launch.FileSizeLimit), static_cast<rlim_t>(*launch.FileSizeLimit)};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    const auto setLimit = [](int resource, const std::optional<std::uint64_t>& bytes) {
+        const rlimit limit{static_cast<rlim_t>(*bytes), static_cast<rlim_t>(*bytes)};
+        if (::setrlimit(resource, &limit) != 0)
             ::_exit(126);
-    }
+    };
+    if (launch.FileSizeLimit)
+        setLimit(RLIMIT_FSIZE, launch.FileSizeLimit);
+    if (launch.AddressSpaceLimit)
+        setLimit(RLIMIT_AS, launch.AddressSpaceLimit);
     if (launch.User && (::setgroups(0, nullptr) != 0 || ::setgid(launch.User->second) != 0 ||
                         ::setuid(launch.User->first) != 0))
         ::_exit(126);

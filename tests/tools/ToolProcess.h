@@ -22,9 +22,11 @@ struct TToolRun {
 struct TToolLaunch {
     std::filesystem::path WorkingDir;
     // Largest file the tool may write, as by `ulimit -f`.
-    std::optional<std::uint64_t> FileSizeLimit;
+    std::optional<std::uint64_t> FileSizeLimit = {};
     // Standard error is a pseudo-terminal rather than a file.
     bool StderrTerminal = false;
+    // Largest address space, as by `ulimit -v`, in bytes.
+    std::optional<std::uint64_t> AddressSpaceLimit = {};
     // The same for standard output.
     bool StdoutTerminal = false;
     // Started as this unprivileged user and group (the caller being root).

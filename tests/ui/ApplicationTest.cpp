@@ -94,6 +94,7 @@ TEST(ApplicationTest, ErrorBoxIsModalWithAnErrorIconAndOneOkButton)
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    Qt::WindowFlags flags;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -101,6 +102,7 @@ TEST(ApplicationTest, ErrorBoxIsModalWithAnErrorIconAndOneOkButton)
         text = box->text();
         icon = box->icon();
         buttons = static_cast<int>(box->buttons().size());
+        flags = box->windowFlags();
         box->button(QMessageBox::Ok)->click();
     });
     Application->ShowException(EFOpenError("lens.bmp"));
@@ -108,6 +110,11 @@ TEST(ApplicationTest, ErrorBoxIsModalWithAnErrorIconAndOneOkButton)
     EXPECT_EQ(text, "Cannot open file lens.bmp.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    // Only the hints asked for: the platform adds no boxes of its own.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
 }
 
 TEST(ApplicationTest, RunEndsWhenTheMainFormCloses)

@@ -4,6 +4,7 @@
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "replay/OutputFile.h"
+#include "replay/PngWriter.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayRunner.h"
 
@@ -12,19 +13,6 @@
 namespace vell::replay {
 
 namespace {
-
-// Which file a failed LoadPictureSet was reading: the last picture it made
-// is the one that failed.
-const std::string& FailedFile(const TPictureSet& pictures, const TPictureFiles& files)
-{
-    if (pictures.Lens)
-        return files.Lens;
-    if (pictures.Work)
-        return files.Landscape;
-    if (pictures.Leafs)
-        return files.Leafs;
-    return files.Landscape;
-}
 
 void LoadPictures(TPictureSet& pictures, const TPictureFiles& files)
 {
@@ -35,7 +23,7 @@ void LoadPictures(TPictureSet& pictures, const TPictureFiles& files)
         // and with three files the user needs to know which.
         if (error.Fault() == TFault::FileOpen)
             throw;
-        throw Exception(FailedFile(pictures, files) + ": " + error.Message(), error.Fault());
+        throw Exception(error.FileName() + ": " + error.Message(), error.Fault());
     }
 }
 
@@ -66,10 +54,14 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     }
 
+    const PixelStore& result = pictures.Work->Store();
+    if (OutputFormat(Options) == TOutputFormat::Png) {
+        WriteOutput(Options.Out, EncodePng(result));
+        return;
+    }
     // Streamed from the store: a picture of gigabytes needs no second copy.
-    const PixelStore& work = pictures.Work->Store();
     WriteOutput(Options.Out, [&](TByteSink& file) {
-        WriteBmp(work, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
+        WriteBmp(result, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
     });
 }
 

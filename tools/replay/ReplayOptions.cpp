@@ -3,6 +3,8 @@
 #include "replay/ReplayMessages.h"
 #include "replay/UsageError.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -12,7 +14,7 @@ const std::string_view HelpText =
     R"(Usage: vell-replay [options] EVENT...
 Loads landscape.bmp, leafs.bmp and lens.bmp as the vell window does, applies
 the events in order as the window's controls would, and writes the work
-picture as a 24-bit BMP.
+picture as a 24-bit BMP or, for a name ending in .png, as a PNG.
 
 Events:
   blend=P          move the upper slider to P (0 to 100): leaf blend
@@ -33,6 +35,8 @@ Options:
                     symbolic link is followed; a hard link is replaced, the
                     other names keep the old file); a FIFO or a device is
                     written straight through; "-" is standard output
+  --format FORMAT   write bmp or png, whatever FILE's name (default: png for
+                    a name ending in .png, else bmp; work.png without -o)
   --help            show this help and exit
   --version         show the version and exit
 
@@ -41,6 +45,22 @@ run, so the same events give the same picture every time.
 )";
 
 namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+TOutputFormat ParseFormat(const std::string& name)
+{
+    if (SameIgnoringCase(name, "bmp"))
+        return TOutputFormat::Bmp;
+    if (SameIgnoringCase(name, "png"))
+        return TOutputFormat::Png;
+    throw EUsageError(FormatMessage(messages::UnknownFormat, name));
+}
 
 struct TValueOption {
     std::string_view Long;
@@ -91,6 +111,8 @@ void ParseArgument(TReplayOptions& options, std::span<const std::string> args, s
         options.Lens = std::move(lens);
     } else if (auto out = TakeValue({"--out", "-o"}, args, at)) {
         options.Out = std::move(*out);
+    } else if (auto format = TakeValue({"--format", ""}, args, at)) {
+        options.Format = ParseFormat(*format);
     } else {
         throw EUsageError(FormatMessage(messages::UnknownOption, arg));
     }
@@ -101,6 +123,7 @@ void ParseArgument(TReplayOptions& options, std::span<const std::string> args, s
 TReplayOptions ParseReplayOptions(std::span<const std::string> Args)
 {
     TReplayOptions options;
+    options.Out.clear(); // -o never leaves it empty, so empty means not given
     bool eventsOnly = false;
     // --help and --version answer whatever else the line holds, so the
     // first error waits until the whole line has been read.
@@ -113,6 +136,8 @@ TReplayOptions ParseReplayOptions(std::span<const std::string> Args)
                 firstError = error;
         }
     }
+    if (options.Out.empty())
+        options.Out = options.Format == TOutputFormat::Png ? "work.png" : "work.bmp";
     if (options.Help || options.Version)
         return options;
     if (firstError)
@@ -120,6 +145,16 @@ TReplayOptions ParseReplayOptions(std::span<const std::string> Args)
     if (options.Events.empty())
         throw EUsageError(std::string(messages::NoEvents));
     return options;
+}
+
+TOutputFormat OutputFormat(const TReplayOptions& Options)
+{
+    if (Options.Format)
+        return *Options.Format;
+    constexpr std::string_view png = ".png";
+    const std::string_view out = Options.Out;
+    const bool pngName = out.size() >= png.size() && SameIgnoringCase(out.substr(out.size() - png.size()), png);
+    return pngName ? TOutputFormat::Png : TOutputFormat::Bmp;
 }
 
 TPictureFiles PictureFiles(const TReplayOptions& Options)

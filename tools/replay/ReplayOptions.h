@@ -11,6 +11,9 @@
 
 namespace vell::replay {
 
+// What the result is written as.
+enum class TOutputFormat { Bmp, Png };
+
 // Everything the command line says, read before anything is run.
 struct TReplayOptions {
     std::string Dir;                      // where the three pictures are; empty: the working directory
@@ -18,6 +21,7 @@ struct TReplayOptions {
     std::optional<std::string> Leafs;
     std::optional<std::string> Lens;
     std::string Out = "work.bmp";
+    std::optional<TOutputFormat> Format;  // --format; without it, Out's ending decides
     std::vector<TReplayEvent> Events;
     bool Help = false;
     bool Version = false;
@@ -28,6 +32,10 @@ TReplayOptions ParseReplayOptions(std::span<const std::string> Args);
 
 // The files to load, in the window's names unless the options replace them.
 TPictureFiles PictureFiles(const TReplayOptions& Options);
+
+// The format given, else PNG for an output name ending in ".png" in any
+// case, else BMP.
+TOutputFormat OutputFormat(const TReplayOptions& Options);
 
 // What --help prints.
 extern const std::string_view HelpText;

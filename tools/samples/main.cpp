@@ -1,4 +1,5 @@
-// vell-samples DIR: writes landscape.bmp, leafs.bmp and lens.bmp into DIR.
+// vell-samples DIR: writes the three pictures the window loads into DIR.
+#include "picture/PictureSet.h"
 #include "platform/graphics/BmpWriter.h"
 #include "samples/Samples.h"
 
@@ -38,13 +39,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vell-samples: cannot create %s\n", options.Directory.c_str());
         return 1;
     }
+    // The names the window looks for.
+    const vell::TPictureFiles names;
     const struct {
-        const char* Name;
+        const std::string& Name;
         vell::PixelStore (*Make)();
     } pictures[] = {
-        {"landscape.bmp", vell::samples::MakeLandscape},
-        {"leafs.bmp", vell::samples::MakeLeafs},
-        {"lens.bmp", vell::samples::MakeLens},
+        {names.Landscape, vell::samples::MakeLandscape},
+        {names.Leafs, vell::samples::MakeLeafs},
+        {names.Lens, vell::samples::MakeLens},
     };
     for (const auto& picture : pictures) {
         const std::filesystem::path path = options.Directory / picture.Name;

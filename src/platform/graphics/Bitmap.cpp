@@ -63,9 +63,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value)
         return;
     if (FStore.Empty()) {
         // An empty picture stays empty but takes the depth.
-        PixelStore store;
-        store.SetBitsPerPixel(24);
-        Commit(std::move(store));
+        Commit(PixelStore::Allocate(0, 0, 24));
         return;
     }
     Commit(ConvertToBgr24(FStore));

@@ -1,40 +1,17 @@
 #include "BmpReader.h"
 
+#include "BmpFormat.h"
 #include "ByteCursor.h"
 #include "Exceptions.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <limits>
 #include <vector>
 
 namespace vell {
 
 namespace {
-
-namespace bmp {
-inline constexpr std::uint32_t FileHeaderBytes = 14;
-inline constexpr std::uint32_t CoreHeaderBytes = 12;   // OS/2 1.x
-inline constexpr std::uint32_t InfoHeaderBytes = 40;
-inline constexpr std::uint32_t V2HeaderBytes = 52;     // + red, green, blue masks
-inline constexpr std::uint32_t V3HeaderBytes = 56;     // + alpha mask
-inline constexpr std::uint32_t V4HeaderBytes = 108;
-inline constexpr std::uint32_t V5HeaderBytes = 124;
-inline constexpr std::uint32_t Os2MinHeaderBytes = 16; // OS/2 2.x may cut its header anywhere from here
-inline constexpr std::uint32_t Os2MaxHeaderBytes = 64;
-inline constexpr std::uint32_t LargestHeaderBytes = V5HeaderBytes;
-
-enum Compression : std::uint32_t {
-    Rgb = 0,
-    Rle8 = 1,
-    Rle4 = 2,
-    BitFields = 3,      // OS/2 2.x: Huffman 1-D
-    Jpeg = 4,           // OS/2 2.x: RLE24
-    Png = 5,
-    AlphaBitFields = 6,
-};
-} // namespace bmp
 
 // What the headers say, once checked.
 struct TInfo {
@@ -114,27 +91,6 @@ bool IsWindowsHeader(std::uint32_t bytes) noexcept
            bytes == bmp::V4HeaderBytes || bytes == bmp::V5HeaderBytes;
 }
 
-bool IsContiguous(std::uint32_t mask) noexcept
-{
-    if (mask == 0)
-        return true;
-    const std::uint32_t shifted = mask >> std::countr_zero(mask);
-    return (shifted & (shifted + 1)) == 0;
-}
-
-void CheckMasks(const TInfo& info)
-{
-    const TChannelMasks& m = info.Masks;
-    const std::uint64_t pixelBits = info.BitCount == 32 ? 0xFFFFFFFFu : 0xFFFFu;
-    for (const std::uint32_t mask : {m.Red, m.Green, m.Blue, m.Alpha}) {
-        if (!IsContiguous(mask) || (mask & ~pixelBits) != 0)
-            throw EInvalidGraphic(TFault::Masks);
-    }
-    if ((m.Red & m.Green) || (m.Red & m.Blue) || (m.Green & m.Blue) ||
-        ((m.Red | m.Green | m.Blue) & m.Alpha))
-        throw EInvalidGraphic(TFault::Masks);
-}
-
 void CheckDepthAndCompression(const TInfo& info)
 {
     // An embedded JPEG or PNG stream has no bit count of its own to check.
@@ -161,13 +117,6 @@ void CheckDepthAndCompression(const TInfo& info)
         break;
     default: throw EInvalidGraphic(TFault::Compression); // JPEG, PNG and unknown codes
     }
-}
-
-TChannelMasks DefaultMasks(int bitCount) noexcept
-{
-    if (bitCount == 16)
-        return {0x7C00, 0x03E0, 0x001F, 0};
-    return {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
 }
 
 TInfo ReadHeaders(const TByteSource& source)
@@ -219,10 +168,11 @@ TInfo ReadHeaders(const TByteSource& source)
     if (IsBitFields(info)) {
         if (info.Compression == bmp::BitFields && headerBytes < bmp::V3HeaderBytes)
             info.Masks.Alpha = 0;
-        CheckMasks(info);
+        if (!bmp::MasksFit(info.Masks, info.BitCount))
+            throw EInvalidGraphic(TFault::Masks);
     } else if (info.BitCount == 16 || info.BitCount == 32) {
         // Masks of a v4 or v5 header count only with a bit-field compression.
-        info.Masks = DefaultMasks(info.BitCount);
+        info.Masks = bmp::DefaultMasks(info.BitCount);
     } else {
         info.Masks = {};
     }

@@ -1,25 +1,19 @@
 #include "BmpWriter.h"
 
+#include "BmpFormat.h"
+#include "ByteWriter.h"
 #include "Exceptions.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 
 namespace vell {
 
 namespace {
 
-constexpr std::uint32_t FileHeaderBytes = 14;
-constexpr std::uint32_t InfoHeaderBytes = 40;
-constexpr std::uint32_t BiRgb = 0;
-constexpr std::uint32_t BiBitfields = 3;
 // Rows are handed out in pieces of about this size: big enough that each
 // costs one write, small enough to stay in the cache.
 constexpr std::size_t PieceBytes = std::size_t{1} << 20;
-
-constexpr TChannelMasks Default16{0x7C00, 0x03E0, 0x001F, 0};
-constexpr TChannelMasks Default32{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
 
 bool Paletted(int bitsPerPixel) noexcept
 {
@@ -31,53 +25,16 @@ bool Paletted(int bitsPerPixel) noexcept
 // carries no colour, so it does not decide.
 bool PlainLayout(const PixelStore& store) noexcept
 {
+    return SameColours(store.Masks, TChannelMasks{}) || SameColours(store.Masks, bmp::DefaultMasks(store.BitsPerPixel()));
+}
+
+// The colour masks, the only ones a 40-byte header carries.
+TChannelMasks ColourMasks(const PixelStore& store) noexcept
+{
     TChannelMasks colour = store.Masks;
     colour.Alpha = 0;
-    if (colour == TChannelMasks{})
-        return true;
-    return colour == (store.BitsPerPixel() == 16 ? Default16 : Default32);
+    return colour;
 }
-
-// One run of set bits, or none.
-bool Contiguous(std::uint32_t mask) noexcept
-{
-    if (mask == 0)
-        return true;
-    const std::uint32_t shifted = mask >> std::countr_zero(mask);
-    return (shifted & (shifted + 1)) == 0;
-}
-
-// The masks must fit the pixel; ones that overlap or have gaps would not
-// read back.
-bool MasksFit(const TChannelMasks& masks, int bitsPerPixel) noexcept
-{
-    const std::uint64_t pixelBits = (std::uint64_t{1} << bitsPerPixel) - 1;
-    if ((masks.Red | masks.Green | masks.Blue) & ~pixelBits)
-        return false;
-    if (!Contiguous(masks.Red) || !Contiguous(masks.Green) || !Contiguous(masks.Blue))
-        return false;
-    return (masks.Red & masks.Green) == 0 && (masks.Red & masks.Blue) == 0 && (masks.Green & masks.Blue) == 0;
-}
-
-class ByteWriter {
-public:
-    explicit ByteWriter(std::vector<std::uint8_t>& bytes) : FBytes(bytes) {}
-
-    void U16(std::uint32_t value)
-    {
-        FBytes.push_back(static_cast<std::uint8_t>(value));
-        FBytes.push_back(static_cast<std::uint8_t>(value >> 8));
-    }
-    void U32(std::uint32_t value)
-    {
-        U16(value & 0xFFFF);
-        U16(value >> 16);
-    }
-    void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
-
-private:
-    std::vector<std::uint8_t>& FBytes;
-};
 
 } // namespace
 
@@ -102,7 +59,7 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
     }
 
     const bool bitfields = (depth == 16 || depth == 32) && !PlainLayout(store);
-    if (bitfields && !MasksFit(store.Masks, depth))
+    if (bitfields && !bmp::MasksFit(ColourMasks(store), depth))
         throw EWriteError();
 
     const std::int64_t rowBytes = RowBytes(store.Width(), depth);
@@ -111,7 +68,7 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
         throw EWriteError();
 
     const std::uint32_t tableBytes = paletted ? colours * 4 : bitfields ? 12 : 0;
-    const std::uint32_t pixelOffset = FileHeaderBytes + InfoHeaderBytes + tableBytes;
+    const std::uint32_t pixelOffset = bmp::FileHeaderBytes + bmp::InfoHeaderBytes + tableBytes;
     const std::uint64_t imageBytes = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(store.Height());
     const std::uint64_t fileBytes = pixelOffset + imageBytes;
     // Both sizes are 32-bit fields of the headers.
@@ -120,7 +77,7 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::max<std::size_t>(PieceBytes, static_cast<std::size_t>(rowBytes)) + pixelOffset);
-    ByteWriter out(bytes);
+    TByteWriter out(bytes);
 
     bytes.push_back('B');
     bytes.push_back('M');
@@ -128,12 +85,12 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
     out.U32(0); // two reserved words
     out.U32(pixelOffset);
 
-    out.U32(InfoHeaderBytes);
+    out.U32(bmp::InfoHeaderBytes);
     out.I32(store.Width());
     out.I32(store.Height()); // positive: bottom-up
     out.U16(1);
     out.U16(static_cast<std::uint32_t>(depth));
-    out.U32(bitfields ? BiBitfields : BiRgb);
+    out.U32(bitfields ? bmp::BitFields : bmp::Rgb);
     out.U32(static_cast<std::uint32_t>(imageBytes));
     out.U32(0); // no resolution recorded
     out.U32(0);
@@ -172,7 +129,7 @@ std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
 {
     std::vector<std::uint8_t> file;
     // The pixels, and room for the largest headers and colour table.
-    file.reserve(store.Size() + FileHeaderBytes + InfoHeaderBytes + 256 * 4);
+    file.reserve(store.Size() + bmp::FileHeaderBytes + bmp::InfoHeaderBytes + 256 * 4);
     WriteBmp(store, [&](std::span<const std::uint8_t> piece) { file.insert(file.end(), piece.begin(), piece.end()); });
     return file;
 }

@@ -30,6 +30,9 @@ EInvalidGraphic::EInvalidGraphic(TFault fault)
 EBitmapTooLarge::EBitmapTooLarge()
     : Exception(std::string(messages::BitmapTooLarge), TFault::TooLarge) {}
 
+EOutOfMemory::EOutOfMemory()
+    : Exception(std::string(messages::OutOfMemory)) {}
+
 EInvalidGraphicOperation::EInvalidGraphicOperation(std::string_view message, TFault fault)
     : Exception(std::string(message), fault) {}
 

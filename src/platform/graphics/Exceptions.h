@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vell {
 
@@ -38,8 +39,14 @@ public:
     std::string Message() const { return what(); }
     TFault Fault() const noexcept { return FFault; }
 
+    // The file being read when it was raised, where a loader of several
+    // files records it; the message stays the system's own.
+    const std::string& FileName() const noexcept { return FFileName; }
+    void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
+
 private:
     TFault FFault;
+    std::string FFileName;
 };
 
 // Fills the one "%s" of a fixed text.
@@ -79,6 +86,12 @@ public:
 class EInvalidGraphicOperation : public Exception {
 public:
     explicit EInvalidGraphicOperation(std::string_view message, TFault fault);
+};
+
+// A failed allocation, as the error box and the tools report it.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory();
 };
 
 class EOutOfResources : public Exception {

@@ -158,7 +158,7 @@ PixelStore ConvertToBgr24(const PixelStore& source)
         ConvertIndexed(source, target);
     else if (bits == 24)
         CopyBgr(source, target);
-    else if (bits == 32 && source.Masks == TChannelMasks{0x00FF0000, 0x0000FF00, 0x000000FF, source.Masks.Alpha})
+    else if (bits == 32 && SameColours(source.Masks, masks::Rgb888))
         ConvertBgrx(source, target);
     else
         ConvertBitFields(source, target);

@@ -28,4 +28,17 @@ struct TChannelMasks {
     friend constexpr bool operator==(const TChannelMasks&, const TChannelMasks&) = default;
 };
 
+// The channel layouts with names of their own.
+namespace masks {
+inline constexpr TChannelMasks Rgb555{0x7C00, 0x03E0, 0x001F, 0};             // pf15bit
+inline constexpr TChannelMasks Rgb565{0xF800, 0x07E0, 0x001F, 0};             // pf16bit
+inline constexpr TChannelMasks Rgb888{0x00FF0000, 0x0000FF00, 0x000000FF, 0}; // pf32bit
+} // namespace masks
+
+// The same colour channels, whatever the alpha masks: alpha carries no colour.
+constexpr bool SameColours(const TChannelMasks& a, const TChannelMasks& b) noexcept
+{
+    return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
+}
+
 } // namespace vell

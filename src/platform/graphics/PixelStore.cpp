@@ -54,12 +54,12 @@ TPixelFormat PixelStore::Format() const noexcept
     case 4: return TPixelFormat::pf4bit;
     case 8: return TPixelFormat::pf8bit;
     case 16:
-        if (Masks == TChannelMasks{0x7C00, 0x03E0, 0x001F, Masks.Alpha}) return TPixelFormat::pf15bit;
-        if (Masks == TChannelMasks{0xF800, 0x07E0, 0x001F, Masks.Alpha}) return TPixelFormat::pf16bit;
+        if (SameColours(Masks, masks::Rgb555)) return TPixelFormat::pf15bit;
+        if (SameColours(Masks, masks::Rgb565)) return TPixelFormat::pf16bit;
         return TPixelFormat::pfCustom;
     case 24: return TPixelFormat::pf24bit;
     case 32:
-        if (Masks == TChannelMasks{0x00FF0000, 0x0000FF00, 0x000000FF, Masks.Alpha}) return TPixelFormat::pf32bit;
+        if (SameColours(Masks, masks::Rgb888)) return TPixelFormat::pf32bit;
         return TPixelFormat::pfCustom;
     default: return TPixelFormat::pfCustom;
     }

@@ -59,9 +59,6 @@ public:
 
     TPixelFormat Format() const noexcept;
 
-    // Depth 0 marks a store that has never had pixels (format pfDevice).
-    void SetBitsPerPixel(int bitsPerPixel) noexcept { FBitsPerPixel = bitsPerPixel; }
-
 private:
     static PixelStore Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown);
 

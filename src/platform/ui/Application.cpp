@@ -115,7 +115,7 @@ void TApplication::HandleException(TObject* Sender)
     } catch (const Exception& e) {
         report(e);
     } catch (const std::bad_alloc&) {
-        report(Exception(std::string(messages::OutOfMemory)));
+        report(EOutOfMemory());
     } catch (const std::exception& e) {
         report(Exception(e.what()));
     } catch (...) {
@@ -127,6 +127,10 @@ void TApplication::ShowException(const Exception& E) const
 {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(ProgramTitle()),
                     QString::fromStdString(ErrorBoxText(E.Message())), QMessageBox::Ok);
+    // The frame of a message box: a title, the window menu and the close
+    // box, and nothing that the platform would add to a dialog of its own.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
 }
 

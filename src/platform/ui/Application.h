@@ -63,7 +63,8 @@ public:
     // Hands the exception being handled to OnException, or shows it in the
     // error box. Call only inside a catch block.
     void HandleException(TObject* Sender);
-    // The modal error box: error icon, one OK button, titled ProgramTitle().
+    // The modal error box: error icon, one OK button, titled ProgramTitle(),
+    // with a close box but no minimise or maximise box.
     void ShowException(const Exception& E) const;
 
     TExceptionEvent OnException;

@@ -13,7 +13,10 @@ class ButtonWidget final : public QPushButton {
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // Qt marks the keypad's Enter with a modifier of its own; it is no
+        // modifier the user holds.
+        const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
             click();
             return;
         }
@@ -25,6 +28,8 @@ protected:
 
 TButton::TButton(TForm& Owner) : TControl(Owner, std::make_unique<ButtonWidget>())
 {
+    // The face colour fills the corners the style's rounded frame leaves.
+    Widget()->setBackgroundRole(QPalette::Button);
     QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { CallEvent(OnClick, this); });
 }
 

@@ -6,8 +6,9 @@
 
 namespace vell {
 
-// A push button. OnClick on every press, by mouse or by Space, Enter or
-// Return while it has the focus.
+// A push button. OnClick on every press, by mouse or by Space, Return or
+// the keypad's Enter while it has the focus; Return and Enter with Shift,
+// Ctrl or Alt held do nothing.
 class TButton : public TControl {
 public:
     explicit TButton(TForm& Owner);

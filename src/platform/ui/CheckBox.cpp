@@ -10,6 +10,8 @@ TCheckBox::TCheckBox(TForm& Owner) : TControl(Owner, std::make_unique<QCheckBox>
 {
     auto* box = static_cast<QCheckBox*>(Widget());
     box->setTristate(false);
+    // A check box has no face: around its box it shows the form's colour.
+    box->setBackgroundRole(QPalette::Window);
     QObject::connect(box, &QCheckBox::toggled, [this](bool) { CallEvent(OnClick, this); });
 }
 

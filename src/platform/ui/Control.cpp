@@ -10,6 +10,9 @@ TControl::TControl(TForm& Owner, std::unique_ptr<QWidget> Widget)
     : FOwner(Owner), FWidget(std::move(Widget))
 {
     FWidget->setParent(FOwner.Widget());
+    // Opaque, so that Qt leaves the control's rectangle out of the form's
+    // own painting and nothing of the picture shows through.
+    FWidget->setAutoFillBackground(true);
     FWidget->show();
 }
 
@@ -34,6 +37,16 @@ void TControl::SetTabOrder(int Value)
 bool TControl::Focused() const
 {
     return FWidget->hasFocus();
+}
+
+void TControl::SetAccessibleName(const std::string& Value)
+{
+    FWidget->setAccessibleName(QString::fromStdString(Value));
+}
+
+void TControl::SetAccessibleDescription(const std::string& Value)
+{
+    FWidget->setAccessibleDescription(QString::fromStdString(Value));
 }
 
 void TControl::SetFocus()

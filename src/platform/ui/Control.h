@@ -12,7 +12,8 @@ namespace vell {
 class TForm;
 
 // A control on a form. The form owns it; the control owns its Qt widget,
-// a child of the form's widget.
+// a child of the form's widget. It paints its whole rectangle: its face
+// where it has one, the form's colour elsewhere.
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -29,6 +30,11 @@ public:
 
     bool Focused() const;
     void SetFocus();
+
+    // What assistive technology reads; a control with a caption is named
+    // by its caption unless given a name.
+    void SetAccessibleName(const std::string& Value);
+    void SetAccessibleDescription(const std::string& Value);
 
     TForm& Owner() const noexcept { return FOwner; }
     QWidget* Widget() const noexcept { return FWidget.get(); }

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FormCanvas.h"
+#include "platform/ui/PictureAccessible.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -171,6 +172,11 @@ void TForm::SetFont(const TFont& Value)
 std::string TForm::FontFamily() const
 {
     return QFontInfo(FWidget->font()).family().toStdString();
+}
+
+void TForm::SetAccessiblePicture(const std::string& Name, const std::string& Description)
+{
+    SetPictureAccessible(*FWidget, Name, Description);
 }
 
 TCanvas* TForm::Canvas()

@@ -64,6 +64,11 @@ public:
     // The face actually used.
     std::string FontFamily() const;
 
+    // The picture in the client area, as assistive technology reads it:
+    // a graphic inside the window, which keeps its caption as its name.
+    // Set it before the form is first shown.
+    void SetAccessiblePicture(const std::string& Name, const std::string& Description);
+
     // The client area's canvas.
     TCanvas* Canvas();
 

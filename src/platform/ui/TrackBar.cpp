@@ -2,11 +2,13 @@
 
 #include "platform/ui/Application.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 
 namespace vell {
 
@@ -30,10 +32,15 @@ bool IsMovementKey(int key)
 }
 
 // Adds the end-of-movement notification that follows a key or a mouse
-// button being let go.
+// button being let go, and the desktop's paging while the mouse button is
+// held in the channel.
 class TrackBarWidget final : public QSlider {
 public:
-    explicit TrackBarWidget(TTrackBar& owner) : QSlider(Qt::Horizontal), FOwner(owner) {}
+    explicit TrackBarWidget(TTrackBar& owner) : QSlider(Qt::Horizontal), FOwner(owner)
+    {
+        FRepeat.setSingleShot(true);
+        QObject::connect(&FRepeat, &QTimer::timeout, this, [this] { Repeat(); });
+    }
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override
@@ -43,21 +50,26 @@ protected:
             FOwner.Notify();
     }
 
-    // A left click on the channel pages toward the click and repeats
-    // while the button is held, as the desktop's track bars do.
+    // A left click on the channel pages toward the click at once, and
+    // again at each repeat while the button is held, as long as the pointer
+    // stays over the slider beyond the thumb in the first page's direction.
+    // The paging stops where the thumb reaches the pointer and goes on when
+    // the pointer moves further; it never turns round.
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton) {
-            QStyleOptionSlider option;
-            initStyleOption(&option);
-            const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            const QStyleOptionSlider option = StyleOption();
+            const QRect handle = HandleRect(option);
             const QPoint at = event->position().toPoint();
             if (!handle.contains(at)) {
-                const bool forward = orientation() == Qt::Horizontal ? at.x() > handle.center().x() : at.y() > handle.center().y();
-                const SliderAction action = forward != invertedAppearance() ? SliderPageStepAdd : SliderPageStepSub;
+                FPointer = at;
+                FTowardEnd = Along(at) > Along(handle.center());
+                // upsideDown: the values grow toward the left or the top
+                // (a vertical slider, or an inverted one).
+                FAction = FTowardEnd != option.upsideDown ? SliderPageStepAdd : SliderPageStepSub;
                 FPaging = true;
-                triggerAction(action);
-                setRepeatAction(action);
+                triggerAction(FAction);
+                FRepeat.start(RepeatDelay);
                 event->accept();
                 return;
             }
@@ -65,11 +77,21 @@ protected:
         QSlider::mousePressEvent(event);
     }
 
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (FPaging) {
+            FPointer = event->position().toPoint();
+            event->accept();
+            return;
+        }
+        QSlider::mouseMoveEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (FPaging && event->button() == Qt::LeftButton) {
             FPaging = false;
-            setRepeatAction(SliderNoAction);
+            FRepeat.stop();
         }
         QSlider::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton)
@@ -77,7 +99,48 @@ protected:
     }
 
 private:
+    // Qt's own delays for a held slider action.
+    static constexpr int RepeatDelay = 500;
+    static constexpr int RepeatInterval = 50;
+
+    QStyleOptionSlider StyleOption() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return option;
+    }
+
+    QRect HandleRect(const QStyleOptionSlider& option) const
+    {
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    int Along(const QPoint& point) const { return orientation() == Qt::Horizontal ? point.x() : point.y(); }
+
+    void Repeat()
+    {
+        // A release that went elsewhere (to an error box raised by the
+        // handler, say) still ends the paging.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            FPaging = false;
+            return;
+        }
+        FRepeat.start(RepeatInterval);
+        if (!rect().contains(FPointer))
+            return;
+        const QRect handle = HandleRect(StyleOption());
+        const bool beyond = FTowardEnd ? Along(FPointer) > Along(handle.bottomRight()) : Along(FPointer) < Along(handle.topLeft());
+        const bool atEnd = FAction == SliderPageStepAdd ? sliderPosition() >= maximum() : sliderPosition() <= minimum();
+        if (beyond && !atEnd)
+            triggerAction(FAction);
+    }
+
     TTrackBar& FOwner;
+    QTimer FRepeat;
+    QPoint FPointer;
+    SliderAction FAction = SliderNoAction;
+    // Whether the paging runs toward the right or bottom end.
+    bool FTowardEnd = false;
     bool FPaging = false;
 };
 
@@ -91,6 +154,8 @@ QSlider& Slider(const TControl& control)
 TTrackBar::TTrackBar(TForm& Owner) : TControl(Owner, std::make_unique<TrackBarWidget>(*this))
 {
     QSlider& slider = Slider(*this);
+    // The channel and the ticks stand on the form's colour.
+    slider.setBackgroundRole(QPalette::Window);
     slider.setRange(0, 10);
     slider.setSingleStep(1);
     slider.setPageStep(2);

@@ -10,8 +10,9 @@ enum class TTickStyle { tsNone, tsAuto, tsManual };
 
 // A slider. OnChange follows every scroll notification the user causes:
 // each step of a drag and its release, each arrow, page, Home and End key,
-// each click on the channel, and the end of a movement by key or mouse;
-// Position is up to date when it runs, changed or not. Setting Position
+// each click on the channel and each page while the button is held there
+// (until the thumb reaches the pointer), and the end of a movement by key
+// or mouse; Position is up to date when it runs, changed or not. Setting Position
 // from the program raises nothing.
 class TTrackBar : public TControl {
 public:

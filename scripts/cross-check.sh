@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Exactness on other processors: cross-builds vell-replay for 64-bit ARM
+# (another long double, the portable effect paths) and for IBM Z
+# (big-endian), runs it there under qemu-user and compares every output,
+# byte for byte, with the native build's.
+#   cross-check.sh [NATIVE_BUILD_DIR]   default build/, configured if need be
+# The cross builds live in build-cross-<processor>/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+native=${1:-$root/build}
+jobs=$(nproc)
+started=$SECONDS
+
+"$root/scripts/deps.sh"
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$native" --parallel "$jobs" --target vell-replay vell_sample_pictures >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+perl "$root/scripts/cross-pictures.pl" "$work/pictures"
+
+# One run a line: the output's name, then vell-replay's arguments.
+runs=()
+pairs=$work/pictures/pairs
+for p in $(seq 0 100); do
+  runs+=("blend$p --dir $pairs blend=$p" "tint$p --dir $pairs tint=$p")
+done
+runs+=("pairs-mixed --dir $pairs light blend=55 20*tick tint=93 blur")
+for file in "$work"/pictures/depths/*.bmp; do
+  name=$(basename "$file" .bmp)
+  runs+=("$name-copy --dir $pairs --landscape $file tint=100" "$name-mixed --dir $pairs --landscape $file blend=35 light tick blur")
+done
+samples=$native/samples
+i=0
+for events in "blend=30 3*light 2*tick blur" "tint=7 blur blur light" "light blend=55 20*tick tint=93 blur" "200*tick" "blend=0 5*blur"; do
+  runs+=("samples$i --dir $samples $events")
+  i=$((i + 1))
+done
+
+# replay_all OUTDIR COMMAND...: every run, as many at once as there are
+# cores; any run that fails fails the check.
+one_run() {
+  local out=$1 line=$2
+  shift 2
+  local -a args
+  read -ra args <<<"$line"
+  "$@" "${args[@]:1}" -o "$out/${args[0]}.bmp" || { echo "cross-check: failed: $* ${args[*]:1}" >&2; return 1; }
+}
+export -f one_run
+replay_all() {
+  local out=$1
+  shift
+  mkdir -p "$out"
+  printf '%s\n' "${runs[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'one_run "$@"' _ "$out" {} "$@"
+}
+
+replay_all "$work/native" "$native/tools/vell-replay"
+
+status=0
+for processor in aarch64 s390x; do
+  triple=$processor-linux-gnu
+  cross=$root/build-cross-$processor
+  cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" -DVELL_WITH_UI=OFF -DVELL_WITH_PNG=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+  cmake --build "$cross" --parallel "$jobs" --target vell-replay >/dev/null
+  replay_all "$work/$processor" "qemu-$processor" -L "/usr/$triple" "$cross/tools/vell-replay"
+  if diff -r "$work/native" "$work/$processor" >&2; then
+    echo "cross-check: $processor: ${#runs[@]} outputs identical to the native ones"
+  else
+    echo "cross-check: $processor: outputs differ from the native ones" >&2
+    status=1
+  fi
+done
+echo "cross-check: $((SECONDS - started)) s"
+exit $status
