@@ -6,10 +6,12 @@
 
 #include "platform/graphics/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>

@@ -3,8 +3,10 @@
 #include "platform/graphics/Exceptions.h"
 #include "replay/ByteSink.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vell::replay {
 
