@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "effects/Blur.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,25 @@ TEST_P(BlurPath, MatchesTheColumnOrderPassOnRandomPictures)
             ASSERT_EQ(StoreBytes(*work), StoreBytes(*expected)) << w << " x " << h << " click " << click;
         }
     }
+}
+
+// Large enough for eight parts; the last stretch of a row and the last
+// group of rows are both short.
+TEST_P(BlurPath, EveryThreadCountGivesThePassAsDefined)
+{
+    constexpr std::int32_t w = 1201, h = 1203;
+    const auto landscape = MakeRandom(w, h, 21);
+    const auto start = MakeRandom(w, h, 22);
+    auto expected = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*start, x, y); });
+    BlurByColumns(*landscape, *expected);
+    const std::int32_t saved = threads::Count();
+    for (const std::int32_t threads : {1, 2, 3, 4, 8}) {
+        threads::SetCount(threads);
+        auto work = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*start, x, y); });
+        Blur(landscape.get(), work.get());
+        EXPECT_EQ(StoreBytes(*work), StoreBytes(*expected)) << threads << " threads";
+    }
+    threads::SetCount(saved);
 }
 
 TEST(BlurDivision, DropsTheRemainder)

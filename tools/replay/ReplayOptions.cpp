@@ -2,6 +2,7 @@
 
 #include "replay/ReplayMessages.h"
 #include "replay/UsageError.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,8 @@ Options:
   --lens FILE       read the lens from FILE instead
   -o, --out FILE    write the result to FILE (default: work.bmp); an existing
                     FILE is replaced only once the new one is complete
+  --threads N       run the effects on N threads, 1 to 64 (default: as many
+                    as the window uses)
   --help            show this help and exit
   --version         show the version and exit
 
@@ -38,6 +41,8 @@ run, so the same events give the same picture every time.
 )";
 
 namespace {
+
+static_assert(threads::MaxThreads == 64, "the help and the message give the largest count");
 
 struct TValueOption {
     std::string_view Long;
@@ -88,6 +93,10 @@ void ParseArgument(TReplayOptions& options, std::span<const std::string> args, s
         options.Lens = std::move(lens);
     } else if (auto out = TakeValue({"--out", "-o"}, args, at)) {
         options.Out = std::move(*out);
+    } else if (auto count = TakeValue({"--threads", ""}, args, at)) {
+        options.Threads = WholeNumber(*count);
+        if (!options.Threads || *options.Threads < 1 || *options.Threads > threads::MaxThreads)
+            throw EUsageError(FormatMessage(messages::BadThreads, *count));
     } else {
         throw EUsageError(FormatMessage(messages::UnknownOption, arg));
     }
