@@ -1,6 +1,6 @@
 // Each effect against the straightforward long double version and against
 // a plain pass over the same bytes, at 3840 x 2160 and at the sample
-// pictures' 640 x 480.
+// pictures' 640 x 480, on one thread unless the name gives a count.
 
 #include "Straightforward.h"
 #include "support/RatioReporter.h"
@@ -9,7 +9,7 @@
 #include "effects/LeafBlend.h"
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
-#include "effects/Paths.h"
+#include "effects/Kernels.h"
 #include "platform/threads/WorkerPool.h"
 #include "effects/Random.h"
 #include "effects/TintFade.h"
@@ -64,11 +64,15 @@ void SetPixels(benchmark::State& state, std::int64_t pixels)
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 
-// range(0), range(1): size; range(2): the path (0 portable, 1 AVX2).
+// range(0), range(1): size; range(2): the kernels (0 portable, 1 the fastest).
 struct TPathScope {
-    effects::TPath Saved = effects::ActivePath();
-    explicit TPathScope(std::int64_t path) { effects::SelectPath(path ? effects::TPath::Avx2 : effects::TPath::Portable); }
-    ~TPathScope() { effects::SelectPath(Saved); }
+    const effects::TKernels& Saved = effects::ActiveKernels();
+    explicit TPathScope(std::int64_t path)
+    {
+        const auto all = effects::AvailableKernels();
+        effects::SelectKernels(path ? *all.back() : *all.front());
+    }
+    ~TPathScope() { effects::SelectKernels(Saved); }
 };
 
 void BM_LeafBlend(benchmark::State& state)
@@ -95,6 +99,16 @@ void BM_LeafBlendThreads(benchmark::State& state)
     auto& p = PicturesOf(w, h);
     for (auto _ : state)
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_BlurThreads(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TThreadScope threads(state.range(2));
+    auto& p = PicturesOf(w, h);
+    for (auto _ : state)
+        Blur(&p.Landscape, &p.Work);
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -264,6 +278,13 @@ void SizesAndPaths(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
+void ThreadCounts(benchmark::internal::Benchmark* b)
+{
+    for (const std::int64_t threads : {1, 2, 4, 8})
+        b->Args({3840, 2160, threads});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void NoiseSizes(benchmark::internal::Benchmark* b)
 {
     b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMicrosecond);
@@ -271,8 +292,9 @@ void NoiseSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
 BENCHMARK(BM_LeafBlendAt20)->Apply(Sizes);
-BENCHMARK(BM_LeafBlendThreads)->Args({3840, 2160, 1})->Args({3840, 2160, 2})->Args({3840, 2160, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TintFadeThreads)->Args({3840, 2160, 1})->Args({3840, 2160, 2})->Args({3840, 2160, 4})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeafBlendThreads)->Apply(ThreadCounts);
+BENCHMARK(BM_TintFadeThreads)->Apply(ThreadCounts);
+BENCHMARK(BM_BlurThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_LeafBlendLongDouble)->Apply(Sizes);
 BENCHMARK(BM_ReadTwoWriteOne)->Apply(Sizes);
 BENCHMARK(BM_TintFade)->Apply(SizesAndPaths);
@@ -308,9 +330,11 @@ std::vector<Comparison> Comparisons()
         all.push_back({"BM_Noise/" + size, "BM_NoiseWritesFloor/" + size});
         all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
     }
-    for (const std::string threads : {"2", "4"}) {
-        all.push_back({"BM_LeafBlendThreads/3840/2160/" + threads + "/real_time", "BM_LeafBlendThreads/3840/2160/1/real_time"});
-        all.push_back({"BM_TintFadeThreads/3840/2160/" + threads + "/real_time", "BM_TintFadeThreads/3840/2160/1/real_time"});
+    for (const std::string threads : {"1", "2", "4", "8"}) {
+        const std::string at = "/3840/2160/" + threads + "/real_time";
+        all.push_back({"BM_LeafBlendThreads" + at, "BM_ReadTwoWriteOne/3840/2160"});
+        all.push_back({"BM_TintFadeThreads" + at, "BM_ReadOneWriteOne/3840/2160"});
+        all.push_back({"BM_BlurThreads" + at, "BM_ReadTwoWriteOne/3840/2160"});
     }
     return all;
 }
@@ -320,5 +344,6 @@ std::vector<Comparison> Comparisons()
 
 int main(int argc, char** argv)
 {
+    vell::threads::SetCount(1);
     return vell::bench::RunWithRatios(argc, argv, vell::bench::Comparisons());
 }

@@ -38,6 +38,17 @@ inline std::uint32_t Scale(std::uint32_t state, std::uint32_t n) noexcept
     return static_cast<std::uint32_t>((std::uint64_t{state} * n) >> 32);
 }
 
+// Pixels whose draws are taken, and whose addresses are fetched, before the
+// first of them is written: enough scattered writes in flight to cover a
+// trip to memory. A power of two, for the ring below.
+constexpr std::int32_t Lookahead = 64;
+
+// One pixel drawn ahead: where it goes (null outside Work) and its colour.
+struct TDrawn {
+    std::uint8_t* At;
+    std::uint8_t Blue, Green, Red;
+};
+
 } // namespace
 
 void Noise(const TRastrum* Landscape, TRastrum* Work)
@@ -53,7 +64,7 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
     const auto workWidth = std::min(width, static_cast<std::uint32_t>(Work->Width()));
     const auto workHeight = std::min(height, static_cast<std::uint32_t>(Work->Height()));
     std::uint32_t state = RandSeed;
-    for (std::int32_t i = 0; i < noise::PixelsPerTick; ++i) {
+    const auto draw = [&]() noexcept {
         const std::uint32_t x = Scale(Ahead(state, 1), width);
         const std::uint32_t y = Scale(Ahead(state, 2), height);
         // Random(256) is the top byte of the new state.
@@ -61,8 +72,29 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
         const auto red = static_cast<std::uint8_t>(Ahead(state, 4) >> 24);
         const auto green = static_cast<std::uint8_t>(Ahead(state, 5) >> 24);
         state = Ahead(state, 5);
-        if (x < workWidth && y < workHeight)
-            Work->WritePixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), {blue, green, red});
+        std::uint8_t* at = nullptr;
+        if (x < workWidth && y < workHeight) {
+            at = Work->Row(static_cast<std::int32_t>(y)) + 3 * static_cast<std::size_t>(x);
+            __builtin_prefetch(at, 1);
+        }
+        return TDrawn{at, blue, green, red};
+    };
+    // The writes keep the order of the draws, so that of two pixels drawn
+    // at one place the later one stays.
+    std::array<TDrawn, Lookahead> ring{};
+    const std::int32_t total = noise::PixelsPerTick;
+    const std::int32_t lead = std::min(Lookahead, total);
+    for (std::int32_t i = 0; i < lead; ++i)
+        ring[static_cast<std::size_t>(i)] = draw();
+    for (std::int32_t i = 0; i < total; ++i) {
+        TDrawn& slot = ring[static_cast<std::size_t>(i) & (Lookahead - 1)];
+        if (slot.At) {
+            slot.At[0] = slot.Blue;
+            slot.At[1] = slot.Green;
+            slot.At[2] = slot.Red;
+        }
+        if (i + Lookahead < total)
+            slot = draw();
     }
     RandSeed = state;
 }

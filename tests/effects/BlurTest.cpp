@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "effects/Blur.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ void ExpectPixels(const TRastrum& work, const std::vector<TExpected>& expected, 
         EXPECT_EQ(PixelAt(work, e.X, e.Y), e.Pixel) << name << " at " << e.X << "," << e.Y;
 }
 
-using BlurPath = test::PathTest;
+using BlurPath = test::KernelsTest;
 
 TEST_P(BlurPath, OneWhitePixelOverTwoClicks)
 {
@@ -118,6 +119,25 @@ TEST_P(BlurPath, MatchesTheColumnOrderPassOnRandomPictures)
     }
 }
 
+// Large enough for eight parts; the last stretch of a row and the last
+// group of rows are both short.
+TEST_P(BlurPath, EveryThreadCountGivesThePassAsDefined)
+{
+    constexpr std::int32_t w = 1201, h = 1203;
+    const auto landscape = MakeRandom(w, h, 21);
+    const auto start = MakeRandom(w, h, 22);
+    auto expected = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*start, x, y); });
+    BlurByColumns(*landscape, *expected);
+    const std::int32_t saved = threads::Count();
+    for (const std::int32_t threads : {1, 2, 3, 4, 8}) {
+        threads::SetCount(threads);
+        auto work = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*start, x, y); });
+        Blur(landscape.get(), work.get());
+        EXPECT_EQ(StoreBytes(*work), StoreBytes(*expected)) << threads << " threads";
+    }
+    threads::SetCount(saved);
+}
+
 TEST(BlurDivision, DropsTheRemainder)
 {
     // 663 = 132 x 5 + 3: centre 255, right 255, left 153 and the rest 0 in green.
@@ -130,7 +150,7 @@ TEST(BlurDivision, DropsTheRemainder)
     EXPECT_EQ(PixelAt(*work, 1, 1).Green, 132);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BlurPath, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
+INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
 } // namespace vell

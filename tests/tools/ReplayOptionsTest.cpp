@@ -88,6 +88,17 @@ TEST(ReplayOptions, ChoosesTheFormatByTheOutputsEndingUnlessGiven)
     }
 }
 
+TEST(ReplayOptions, TakesAThreadCountFromOneToSixtyFour)
+{
+    EXPECT_EQ(ParseReplayOptions(TArgs{"blur"}).Threads, std::nullopt);
+    EXPECT_EQ(ParseReplayOptions(TArgs{"--threads", "1", "blur"}).Threads, 1);
+    EXPECT_EQ(ParseReplayOptions(TArgs{"--threads=64", "blur"}).Threads, 64);
+    for (const char* count : {"0", "65", "-1", "+2", "two", "", "99999999999"}) {
+        SCOPED_TRACE(count);
+        EXPECT_THROW(ParseReplayOptions(TArgs{"--threads", count, "blur"}), EUsageError);
+    }
+}
+
 TEST(ReplayOptions, AfterADoubleDashEverythingIsAnEvent)
 {
     EXPECT_THROW(ParseReplayOptions(TArgs{"--", "--help"}), EUsageError);

@@ -1,6 +1,7 @@
 #include "replay/Replay.h"
 
 #include "picture/PictureSet.h"
+#include "platform/threads/WorkerPool.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "replay/OutputFile.h"
@@ -31,6 +32,8 @@ void LoadPictures(TPictureSet& pictures, const TPictureFiles& files)
 
 void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSink)
 {
+    if (Options.Threads)
+        threads::SetCount(*Options.Threads);
     const TPictureFiles files = PictureFiles(Options);
     TPictureSet pictures;
     LoadPictures(pictures, files);

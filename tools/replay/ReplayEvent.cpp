@@ -22,7 +22,8 @@ constexpr std::pair<std::string_view, TEventKind> Buttons[] = {
     {"tick", TEventKind::Tick},
 };
 
-// A plain run of decimal digits, nothing else: no sign, no spaces.
+} // namespace
+
 std::optional<std::int32_t> WholeNumber(std::string_view text)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
@@ -33,8 +34,6 @@ std::optional<std::int32_t> WholeNumber(std::string_view text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 TReplayEvent ParseEvent(std::string_view Text)
 {

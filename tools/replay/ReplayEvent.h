@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct TReplayEvent {
 // Reads "blend=P", "tint=P", "blur", "light", "tick", each optionally as
 // "N*EVENT". Throws EUsageError naming the argument.
 TReplayEvent ParseEvent(std::string_view Text);
+
+// A plain run of decimal digits, nothing else: no sign, no spaces.
+std::optional<std::int32_t> WholeNumber(std::string_view Text);
 
 // Events the list stands for, repetitions counted.
 std::int64_t TotalEvents(std::span<const TReplayEvent> Events) noexcept;

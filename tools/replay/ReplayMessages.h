@@ -9,6 +9,7 @@ inline constexpr std::string_view Prefix = "vell-replay: ";
 inline constexpr std::string_view UnknownEvent = "unknown event \"%s\"";
 inline constexpr std::string_view BadPosition = "\"%s\": the position must be a whole number from 0 to 100";
 inline constexpr std::string_view BadCount = "\"%s\": the count must be a whole number from 1 to 2147483647";
+inline constexpr std::string_view BadThreads = "\"%s\": the thread count must be a whole number from 1 to 64";
 inline constexpr std::string_view UnknownOption = "unknown option \"%s\"";
 inline constexpr std::string_view MissingValue = "option %s needs a value";
 inline constexpr std::string_view UnknownFormat = "unknown format \"%s\" (bmp or png)";

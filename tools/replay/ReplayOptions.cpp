@@ -2,6 +2,7 @@
 
 #include "replay/ReplayMessages.h"
 #include "replay/UsageError.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +38,8 @@ Options:
                     written straight through; "-" is standard output
   --format FORMAT   write bmp or png, whatever FILE's name (default: png for
                     a name ending in .png, else bmp; work.png without -o)
+  --threads N       run the effects on N threads, 1 to 64 (default: as many
+                    as the window uses)
   --help            show this help and exit
   --version         show the version and exit
 
@@ -61,6 +64,8 @@ TOutputFormat ParseFormat(const std::string& name)
         return TOutputFormat::Png;
     throw EUsageError(FormatMessage(messages::UnknownFormat, name));
 }
+
+static_assert(threads::MaxThreads == 64, "the help and the message give the largest count");
 
 struct TValueOption {
     std::string_view Long;
@@ -113,6 +118,10 @@ void ParseArgument(TReplayOptions& options, std::span<const std::string> args, s
         options.Out = std::move(*out);
     } else if (auto format = TakeValue({"--format", ""}, args, at)) {
         options.Format = ParseFormat(*format);
+    } else if (auto count = TakeValue({"--threads", ""}, args, at)) {
+        options.Threads = WholeNumber(*count);
+        if (!options.Threads || *options.Threads < 1 || *options.Threads > threads::MaxThreads)
+            throw EUsageError(FormatMessage(messages::BadThreads, *count));
     } else {
         throw EUsageError(FormatMessage(messages::UnknownOption, arg));
     }

@@ -3,6 +3,7 @@
 #include "picture/PictureSet.h"
 #include "replay/ReplayEvent.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@ struct TReplayOptions {
     std::optional<std::string> Lens;
     std::string Out = "work.bmp";
     std::optional<TOutputFormat> Format;  // --format; without it, Out's ending decides
+    std::optional<std::int32_t> Threads;  // none: as many as the window uses
     std::vector<TReplayEvent> Events;
     bool Help = false;
     bool Version = false;

@@ -34,7 +34,7 @@ PixelStore PixelStore::Allocate(std::int32_t width, std::int32_t height, int bit
 {
     PixelStore store = Layout(width, height, bitsPerPixel, topDown);
     if (store.FSize > 0)
-        store.FBits = std::make_unique<std::uint8_t[]>(store.FSize);
+        store.FBits = AllocatePixels(store.FSize, true);
     return store;
 }
 
@@ -42,7 +42,7 @@ PixelStore PixelStore::AllocateForOverwrite(std::int32_t width, std::int32_t hei
 {
     PixelStore store = Layout(width, height, bitsPerPixel, topDown);
     if (store.FSize > 0)
-        store.FBits = std::make_unique_for_overwrite<std::uint8_t[]>(store.FSize);
+        store.FBits = AllocatePixels(store.FSize, false);
     return store;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PixelFormat.h"
+#include "PixelMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,7 +74,7 @@ private:
     int FBitsPerPixel = 0;
     bool FTopDown = false;
     std::int32_t FStride = 0;
-    std::unique_ptr<std::uint8_t[]> FBits;
+    TPixelMemory FBits;
     std::size_t FSize = 0;
 };
 

@@ -44,28 +44,33 @@ private:
 // (from a part, or from a second thread) gets n = 1.
 void RunTogether(std::int32_t Parts, TPartRef Part) noexcept;
 
-// Splits [0, Count) into contiguous bands, one per part, and runs
-// Band(first, last) for each. Passes below BytesWorthAThread per thread stay
-// on fewer threads, since waking one costs more than it saves.
+// Passes below BytesWorthAThread per thread stay on fewer threads, since
+// waking one costs more than it saves.
 constexpr std::size_t BytesWorthAThread = std::size_t{1} << 19;
 
+// The parts worth running a pass over TotalBytes in Items pieces on (at
+// least 1, at most Items and MaxThreads).
+inline std::int32_t PartsWorth(std::size_t TotalBytes, std::int32_t Items) noexcept
+{
+    const std::size_t worth = TotalBytes / BytesWorthAThread;
+    return static_cast<std::int32_t>(std::min<std::size_t>({worth == 0 ? 1 : worth, static_cast<std::size_t>(std::max(Items, 1)),
+                                                            static_cast<std::size_t>(MaxThreads)}));
+}
+
+// Splits [0, Count) into contiguous bands, one per part, and runs
+// Band(first, last) for each.
 template <typename F>
 void ForBands(std::int32_t Count, std::size_t BytesPerItem, F&& Band)
 {
     if (Count <= 0)
         return;
-    const std::size_t total = static_cast<std::size_t>(Count) * BytesPerItem;
-    const std::size_t worth = total / BytesWorthAThread;
-    const auto wanted = static_cast<std::int32_t>(std::min<std::size_t>({worth == 0 ? 1 : worth,
-                                                                         static_cast<std::size_t>(Count),
-                                                                         static_cast<std::size_t>(MaxThreads)}));
     auto run = [&](std::int32_t part, std::int32_t parts) {
         const auto start = [Count, parts](std::int32_t k) {
             return static_cast<std::int32_t>(std::int64_t{Count} * k / parts);
         };
         Band(start(part), start(part + 1));
     };
-    RunTogether(wanted, run);
+    RunTogether(PartsWorth(static_cast<std::size_t>(Count) * BytesPerItem, Count), run);
 }
 
 } // namespace vell::threads

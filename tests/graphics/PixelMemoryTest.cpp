@@ -1,0 +1,69 @@
+// Pixel store memory: ordinary blocks for small stores, huge-page mappings
+// for large ones.
+
+#include "platform/graphics/PixelMemory.h"
+#include "platform/graphics/PixelStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vell {
+namespace {
+
+// The VmFlags line of the mapping that holds Address, or "" where the
+// system does not say.
+std::string MappingFlags(const void* address)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-')
+            inside = from <= at && at < to;
+        else if (inside && line.starts_with("VmFlags:"))
+            return line;
+    }
+    return "";
+}
+
+TEST(PixelMemory, GivesZeroedWritableBytesOfEverySize)
+{
+    for (const std::size_t size : {std::size_t{1}, limits::MappedStoreBytes - 1, limits::MappedStoreBytes,
+                                   std::size_t{3840} * 3 * 2160 + 5}) {
+        SCOPED_TRACE(size);
+        TPixelMemory zeroed = AllocatePixels(size, true);
+        ASSERT_NE(zeroed.get(), nullptr);
+        std::size_t nonzero = 0;
+        for (std::size_t i = 0; i < size; i += 4093)
+            nonzero += zeroed[i] != 0;
+        EXPECT_EQ(nonzero + zeroed[size - 1], 0u);
+        TPixelMemory overwrite = AllocatePixels(size, false);
+        overwrite[0] = 1;
+        overwrite[size - 1] = 2;
+        EXPECT_EQ(overwrite[0], size > 1 ? 1 : 2);
+        EXPECT_EQ(overwrite[size - 1], 2);
+    }
+}
+
+TEST(PixelMemory, LargeStoresStartOnAHugePageAndAskForHugePages)
+{
+    const PixelStore small = PixelStore::Allocate(640, 480, 24);
+    const PixelStore large = PixelStore::Allocate(3840, 2160, 24);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.Data()) % limits::HugePageBytes, 0u);
+    // Without transparent huge pages the store keeps ordinary pages.
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "no transparent huge pages here";
+    EXPECT_NE(MappingFlags(large.Data()).find(" hg"), std::string::npos) << MappingFlags(large.Data());
+    EXPECT_EQ(MappingFlags(small.Data()).find(" hg"), std::string::npos) << MappingFlags(small.Data());
+}
+
+} // namespace
+} // namespace vell
