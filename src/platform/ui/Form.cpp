@@ -24,7 +24,9 @@ class FormWidget final : public QWidget {
 public:
     explicit FormWidget(TForm& form) : FForm(form)
     {
-        setAutoFillBackground(true);
+        // The canvas fills what the picture leaves, so Qt need not fill
+        // the whole window before every paint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         // Without a window manager nothing else turns Alt+F4 into a close
         // request, as the desktop does for every window.
         auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
