@@ -10,6 +10,10 @@
 #include <QBackingStore>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,22 @@ TEST_F(DevicePixelsTest, ARepaintedPartShowsThatPartOfTheSameDeviceMapping)
         }
     const qreal ratio = form.Widget()->devicePixelRatioF();
     EXPECT_GT(changed, static_cast<int>(part.width() * part.height() * ratio * ratio * 0.9));
+}
+
+TEST(DeviceFrameTest, TheOuterFrameFollowsTheLayoutInDevicePixels)
+{
+    TForm form;
+    form.SetBounds(200, 111, 457, 402);
+    form.Show();
+    QWindow& window = *form.Widget()->windowHandle();
+    const qreal ratio = window.devicePixelRatio();
+    ASSERT_NE(ratio, 1.0) << "run with QT_SCALE_FACTOR set";
+    const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
+    const QRect expected(device(200), device(111), device(457), device(402));
+    const auto frame = [&] { return window.handle()->geometry().marginsAdded(window.handle()->frameMargins()); };
+    test::ProcessUntil([&] { return frame() == expected; });
+    EXPECT_EQ(frame(), expected);
+    EXPECT_EQ(static_cast<TFormCanvas*>(form.Canvas())->DeviceClientRect().Right, window.handle()->geometry().width());
 }
 
 } // namespace
