@@ -41,6 +41,20 @@ TEST(RowKernelsTest, ConvertGivesOpaqueRedGreenBlueForEveryLength)
         }
 }
 
+TEST(RowKernelsTest, FillWritesExactlyTheCountGiven)
+{
+    for (const TRowKernels* kernels : Paths())
+        for (std::size_t count = 0; count <= 19; ++count) {
+            std::vector<std::uint32_t> out(count + 1, 7u);
+            kernels->Fill(0xFF123456u, count, out.data());
+            EXPECT_EQ(out, [&] {
+                std::vector<std::uint32_t> expected(count, 0xFF123456u);
+                expected.push_back(7u);
+                return expected;
+            }()) << count;
+        }
+}
+
 TEST(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
 {
     struct Case {

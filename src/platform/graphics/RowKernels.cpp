@@ -17,11 +17,17 @@ void ConvertPortable(const std::uint8_t* row, std::size_t count, std::uint32_t* 
         out[i] = OpaquePixel(row + 3 * i);
 }
 
+void FillPortable(std::uint32_t pixel, std::size_t count, std::uint32_t* out) noexcept
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = pixel;
+}
+
 } // namespace
 
 const TRowKernels& PortableRowKernels() noexcept
 {
-    static constexpr TRowKernels kernels{SamplePortable, ConvertPortable};
+    static constexpr TRowKernels kernels{SamplePortable, ConvertPortable, FillPortable};
     return kernels;
 }
 

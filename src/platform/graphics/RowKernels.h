@@ -15,6 +15,8 @@ struct TRowKernels {
                    std::uint32_t* out) noexcept;
     // out[i] = pixel i of row, for `count` adjacent pixels.
     void (*Convert)(const std::uint8_t* row, std::size_t count, std::uint32_t* out) noexcept;
+    // out[i] = pixel, for `count` pixels.
+    void (*Fill)(std::uint32_t pixel, std::size_t count, std::uint32_t* out) noexcept;
 };
 
 // One pixel of a 24-bit row as an opaque 32-bit pixel.

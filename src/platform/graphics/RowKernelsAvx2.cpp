@@ -51,11 +51,21 @@ __attribute__((target("avx2"))) void ConvertAvx2(const std::uint8_t* row, std::s
         out[i] = OpaquePixel(row + 3 * i);
 }
 
+__attribute__((target("avx2"))) void FillAvx2(std::uint32_t pixel, std::size_t count, std::uint32_t* out) noexcept
+{
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(pixel));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+    for (; i < count; ++i)
+        out[i] = pixel;
+}
+
 } // namespace
 
 const TRowKernels* Avx2RowKernels() noexcept
 {
-    static constexpr TRowKernels kernels{SampleAvx2, ConvertAvx2};
+    static constexpr TRowKernels kernels{SampleAvx2, ConvertAvx2, FillAvx2};
     static const bool available = __builtin_cpu_supports("avx2");
     return available ? &kernels : nullptr;
 }

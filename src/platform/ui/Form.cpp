@@ -47,7 +47,7 @@ public:
     void ApplyFrame()
     {
         QWindow* window = windowHandle();
-        if (FrameApplied || !window || !window->handle())
+        if (FrameApplied || Outer.isEmpty() || !window || !window->handle())
             return;
         QPlatformWindow& native = *window->handle();
         const QMargins frame = native.frameMargins();

@@ -100,11 +100,10 @@ void TStretchMap::Render(const PixelStore& store, const TSurface32& surface, std
 
 void FillAreas(const TSurface32& surface, std::span<const TRect> areas, std::uint32_t pixel) noexcept
 {
+    const TRowKernels& kernels = RowKernels();
     for (const TRect& area : areas)
-        for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-            std::uint32_t* out = surface.Row(y);
-            std::fill(out + area.Left, out + area.Right, pixel);
-        }
+        for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+            kernels.Fill(pixel, static_cast<std::size_t>(area.Width()), surface.Row(y) + area.Left);
 }
 
 } // namespace vell
