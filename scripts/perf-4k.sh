@@ -63,7 +63,7 @@ def settle(quiet=0.3):
 def time_key(key):
     settle()
     base = cpu_ns()
-    proc = subprocess.Popen(["xdotool", "key", key])
+    proc = subprocess.Popen(["xdotool", "key", "--delay", "0", key])
     sent = time.perf_counter()
     start = end = None
     last = base
