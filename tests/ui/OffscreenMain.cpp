@@ -2,12 +2,15 @@
 #include "platform/ui/Application.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    // A test may ask for offscreen options of its own (a screen's size).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
     vell::Application->Initialize();
     const int result = RUN_ALL_TESTS();

@@ -14,8 +14,10 @@
 #include <QShortcut>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vell {
 
@@ -25,7 +27,9 @@ class FormWidget final : public QWidget {
 public:
     explicit FormWidget(TForm& form) : FForm(form)
     {
-        setAutoFillBackground(true);
+        // The canvas fills what the picture leaves, so Qt need not fill
+        // the whole window before every paint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         // Without a window manager nothing else turns Alt+F4 into a close
         // request, as the desktop does for every window.
         auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
@@ -36,6 +40,41 @@ public:
     // window manager's frame is known.
     QRect Outer{0, 0, 0, 0};
     bool FrameApplied = false;
+
+    // Once the frame is known, shrink the client area so that the outer
+    // frame has the position and size asked for, in device pixels: at a
+    // fractional scale, or with a frame of an odd number of device pixels,
+    // logical margins are rounded and would move the frame by a pixel.
+    void ApplyFrame()
+    {
+        QWindow* window = windowHandle();
+        if (FrameApplied || Outer.isEmpty() || !window || !window->handle())
+            return;
+        QPlatformWindow& native = *window->handle();
+        const QMargins frame = native.frameMargins();
+        if (frame.isNull())
+            return;
+        FrameApplied = true;
+        const qreal ratio = window->devicePixelRatio();
+        const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
+        const QRect client(device(Outer.left()) + frame.left(), device(Outer.top()) + frame.top(),
+                           std::max(1, device(Outer.width()) - frame.left() - frame.right()),
+                           std::max(1, device(Outer.height()) - frame.top() - frame.bottom()));
+        // The logical geometry first, the nearest Qt can give; then, once
+        // showing has applied it, the exact device pixels. setPosition makes
+        // the position the client area's, as the native geometry gives it.
+        resize(std::max(1, static_cast<int>(std::lround(client.width() / ratio))),
+               std::max(1, static_cast<int>(std::lround(client.height() / ratio))));
+        window->setPosition(QPoint(static_cast<int>(std::lround(client.left() / ratio)),
+                                   static_cast<int>(std::lround(client.top() / ratio))));
+        QMetaObject::invokeMethod(
+            this,
+            [this, client] {
+                if (QWindow* shown = windowHandle(); shown && shown->handle())
+                    shown->handle()->setGeometry(client);
+            },
+            Qt::QueuedConnection);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -78,21 +117,6 @@ protected:
     }
 
 private:
-    // Once the frame is known, shrink the client area so that the outer
-    // size is the one asked for.
-    void ApplyFrame()
-    {
-        if (FrameApplied || !windowHandle())
-            return;
-        const QMargins frame = windowHandle()->frameMargins();
-        if (frame.isNull())
-            return;
-        FrameApplied = true;
-        resize(std::max(1, Outer.width() - frame.left() - frame.right()),
-               std::max(1, Outer.height() - frame.top() - frame.bottom()));
-        move(Outer.topLeft());
-    }
-
     TForm& FForm;
 };
 
@@ -124,9 +148,10 @@ int TForm::Height() const { return FWidget->isVisible() ? FWidget->frameGeometry
 void TForm::SetBounds(int Left, int Top, int Width, int Height)
 {
     FWidget->Outer = QRect(Left, Top, Width, Height);
-    const QMargins frame = FWidget->windowHandle() ? FWidget->windowHandle()->frameMargins() : QMargins();
-    FWidget->resize(std::max(1, Width - frame.left() - frame.right()), std::max(1, Height - frame.top() - frame.bottom()));
+    FWidget->FrameApplied = false;
+    FWidget->resize(std::max(1, Width), std::max(1, Height));
     FWidget->move(Left, Top);
+    FWidget->ApplyFrame();
 }
 
 int TForm::ClientWidth() const { return FWidget->width(); }

@@ -1,15 +1,15 @@
 #include "platform/ui/FormCanvas.h"
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Stretch.h"
 
-#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace vell {
@@ -21,9 +21,33 @@ TRect Intersect(const TRect& a, const TRect& b)
     return Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
 }
 
-std::int32_t ToDevice(std::int32_t logical, qreal ratio)
+QRect ToQRect(const TRect& r)
 {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+std::vector<TRect> Areas(const QRegion& region)
+{
+    std::vector<TRect> areas;
+    areas.reserve(static_cast<std::size_t>(region.rectCount()));
+    for (const QRect& r : region)
+        areas.push_back(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    return areas;
+}
+
+// A logical edge in device pixels: the client's far edge is the device
+// area's far edge, so the mapping reaches the last device pixel and no
+// further; the edges inside round as Qt rounds a repainted region.
+std::int32_t DeviceEdge(std::int32_t logical, std::int32_t logicalExtent, std::int32_t deviceExtent, qreal ratio)
+{
+    if (logical >= logicalExtent)
+        return deviceExtent + static_cast<std::int32_t>(std::lround((logical - logicalExtent) * ratio));
     return static_cast<std::int32_t>(std::lround(logical * ratio));
+}
+
+std::uint32_t WindowPixel(const QWidget& widget)
+{
+    return 0xFF000000u | widget.palette().color(QPalette::Window).rgb();
 }
 
 } // namespace
@@ -34,14 +58,67 @@ TRect TFormCanvas::ClipRect() const
     return FPainter ? Intersect(FPaintClip, client) : client;
 }
 
-void TFormCanvas::BeginPaint(QPainter& painter, const TRect& clip) noexcept
+TRect TFormCanvas::DeviceClientRect() const
+{
+    const QWindow* window = FWidget.windowHandle();
+    if (window && window->handle() && FWidget.isWindow()) {
+        const QSize native = window->handle()->geometry().size();
+        if (!native.isEmpty())
+            return Rect(0, 0, native.width(), native.height());
+    }
+    const qreal ratio = FWidget.devicePixelRatioF();
+    return Rect(0, 0, static_cast<std::int32_t>(std::lround(FWidget.width() * ratio)),
+                static_cast<std::int32_t>(std::lround(FWidget.height() * ratio)));
+}
+
+TRect TFormCanvas::ToDevice(const TRect& logical) const
+{
+    const qreal ratio = FWidget.devicePixelRatioF();
+    const TRect device = DeviceClientRect();
+    return Rect(DeviceEdge(logical.Left, FWidget.width(), device.Right, ratio),
+                DeviceEdge(logical.Top, FWidget.height(), device.Bottom, ratio),
+                DeviceEdge(logical.Right, FWidget.width(), device.Right, ratio),
+                DeviceEdge(logical.Bottom, FWidget.height(), device.Bottom, ratio));
+}
+
+void TFormCanvas::BeginPaint(QPainter& painter, const TRect& clip)
 {
     FPainter = &painter;
     FPaintClip = clip;
+    FDirect.reset();
+    FDrawn = QRegion();
+
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const qreal ratio = FWidget.devicePixelRatioF();
+    const QTransform transform = painter.deviceTransform();
+    if (device && device->devType() == QInternal::Image && !painter.hasClipping()
+        && transform.type() <= QTransform::TxScale && transform.dx() == 0 && transform.dy() == 0
+        && transform.m11() == ratio && transform.m22() == ratio) {
+        auto* image = static_cast<QImage*>(device);
+        if (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) {
+            // The engine made the image its own when it began, so this
+            // does not detach: it is the memory the painter draws on.
+            FDirect = TSurface32{image->bits(), image->bytesPerLine(), 0, 0};
+            const QRect bounds(0, 0, image->width(), image->height());
+            const QRegion system = engine->systemClip();
+            FDeviceClip = system.isEmpty() ? QRegion(bounds) : system & bounds;
+            return;
+        }
+    }
+    painter.fillRect(ToQRect(Intersect(clip, Rect(0, 0, FWidget.width(), FWidget.height()))),
+                     FWidget.palette().color(QPalette::Window));
 }
 
-void TFormCanvas::EndPaint() noexcept
+void TFormCanvas::EndPaint()
 {
+    if (FDirect) {
+        const std::vector<TRect> uncovered = Areas(FDeviceClip - FDrawn);
+        FillAreas(*FDirect, uncovered, WindowPixel(FWidget));
+    }
+    FDirect.reset();
+    FDeviceClip = QRegion();
+    FDrawn = QRegion();
     FPainter = nullptr;
 }
 
@@ -74,10 +151,9 @@ void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Sour
     FPending.reset();
 }
 
-// Samples the source straight into an image of the repainted part of the
-// destination, in device pixels, so the cost follows the window's size and
-// every pixel comes from the same nearest-neighbour rule as a picture's
-// own canvas.
+// Samples the source straight into device pixels, so the cost follows the
+// window's size and every pixel comes from the same nearest-neighbour rule
+// as a picture's own canvas, whichever part is repainted.
 void TFormCanvas::Draw(const TCopy& copy)
 {
     const TBitmap* source = copy.Source->Bitmap();
@@ -90,48 +166,35 @@ void TFormCanvas::Draw(const TCopy& copy)
     if (area.IsEmpty())
         return;
 
-    const qreal ratio = FWidget.devicePixelRatioF();
-    const TRect dest = Rect(ToDevice(copy.Dest.Left, ratio), ToDevice(copy.Dest.Top, ratio),
-                            ToDevice(copy.Dest.Right, ratio), ToDevice(copy.Dest.Bottom, ratio));
-    const TRect target = Rect(ToDevice(area.Left, ratio), ToDevice(area.Top, ratio),
-                              ToDevice(area.Right, ratio), ToDevice(area.Bottom, ratio));
-    if (target.IsEmpty() || dest.IsEmpty())
+    const TRect dest = ToDevice(copy.Dest);
+    if (dest.IsEmpty())
+        return;
+    const PixelStore& store = source->Store();
+    FMap.Prepare(dest, sourceRect, store.Width(), store.Height());
+    const TRect covered = Intersect(FMap.Covered(), DeviceClientRect());
+    if (covered.IsEmpty())
         return;
 
-    const PixelStore& store = source->Store();
-    QImage image(target.Width(), target.Height(), QImage::Format_RGB32);
-    image.fill(FWidget.palette().color(QPalette::Window));
-
-    // Byte offset of each column's source pixel, -1 outside the picture.
-    std::vector<std::ptrdiff_t> columns(static_cast<std::size_t>(target.Width()));
-    for (std::int32_t x = target.Left; x < target.Right; ++x) {
-        const std::int32_t sx = sourceRect.Left + NearestSourceIndex(x - dest.Left, dest.Width(), sourceRect.Width());
-        columns[static_cast<std::size_t>(x - target.Left)] = sx >= 0 && sx < store.Width() ? 3 * std::ptrdiff_t{sx} : -1;
+    if (FDirect) {
+        const QRegion reached = FDeviceClip & ToQRect(covered);
+        FMap.Render(store, *FDirect, Areas(reached));
+        FDrawn += reached;
+        return;
     }
 
-    std::int32_t previousRow = -1;
-    for (std::int32_t y = target.Top; y < target.Bottom; ++y) {
-        const std::int32_t sy = sourceRect.Top + NearestSourceIndex(y - dest.Top, dest.Height(), sourceRect.Height());
-        if (sy < 0 || sy >= store.Height()) {
-            previousRow = -1;
-            continue;
-        }
-        auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y - target.Top));
-        if (sy == previousRow) {
-            std::memcpy(out, image.constScanLine(y - target.Top - 1), static_cast<std::size_t>(image.bytesPerLine()));
-            continue;
-        }
-        const std::uint8_t* row = store.Row(sy);
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i] < 0)
-                continue;
-            const std::uint8_t* pixel = row + columns[i];
-            out[i] = 0xFF000000u | std::uint32_t{pixel[2]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[0];
-        }
-        previousRow = sy;
+    const TRect target = Intersect(ToDevice(area), covered);
+    if (target.IsEmpty())
+        return;
+    const qreal ratio = FWidget.devicePixelRatioF();
+    if (FImage.width() != target.Width() || FImage.height() != target.Height()
+        || FImage.devicePixelRatio() != ratio) {
+        FImage = QImage(target.Width(), target.Height(), QImage::Format_RGB32);
+        FImage.setDevicePixelRatio(ratio);
     }
-    image.setDevicePixelRatio(ratio);
-    FPainter->drawImage(QPointF(target.Left / ratio, target.Top / ratio), image);
+    const TSurface32 surface{FImage.bits(), FImage.bytesPerLine(), target.Left, target.Top};
+    const TRect whole[] = {target};
+    FMap.Render(store, surface, whole);
+    FPainter->drawImage(QPointF(target.Left / ratio, target.Top / ratio), FImage);
 }
 
 } // namespace vell

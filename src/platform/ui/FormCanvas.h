@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/StretchMap.h"
+
+#include <QImage>
+#include <QRegion>
 
 #include <optional>
 
@@ -13,6 +17,12 @@ namespace vell {
 // the event's painter, clipped to the area being repainted. Outside one,
 // a copy repaints its destination at once and draws there, so that what
 // it drew is on screen when CopyRect returns.
+//
+// Copies are worked out in device pixels over the whole device-pixel client
+// area, whatever the scale. Where the painter draws on a 32-bit image at the
+// window's own scale (the backing store in a paint event), a copy writes
+// straight into that image; elsewhere (a grab, say) it goes through an image
+// kept for the next draw.
 class TFormCanvas final : public TCanvas {
 public:
     explicit TFormCanvas(QWidget& widget) noexcept : FWidget(widget) {}
@@ -22,15 +32,20 @@ public:
     TRect ClipRect() const override;
     void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) override;
 
-    // Called by the form around its paint event.
-    void BeginPaint(QPainter& painter, const TRect& clip) noexcept;
-    void EndPaint() noexcept;
+    // Called by the form around its paint event. The form paints no
+    // background of its own: EndPaint fills what no copy covered.
+    void BeginPaint(QPainter& painter, const TRect& clip);
+    void EndPaint();
     // Whether a copy waits for the repaint that CopyRect asked for and
     // covers all of `area`; the form then draws it instead of raising
     // OnPaint (Qt may fold other pending repaints into the same event).
     bool PendingCopyCovers(const TRect& area) const noexcept;
     // Draws the copy that waits, if any.
     void DrawPendingCopy();
+
+    // The client area in device pixels: the native window's own size, which
+    // at a fractional scale need not be the logical size times the scale.
+    TRect DeviceClientRect() const;
 
 private:
     struct TCopy {
@@ -39,11 +54,22 @@ private:
         TRect SourceRect;
     };
     void Draw(const TCopy& copy);
+    TRect ToDevice(const TRect& logical) const;
 
     QWidget& FWidget;
     QPainter* FPainter = nullptr;
     TRect FPaintClip;
     std::optional<TCopy> FPending;
+
+    TStretchMap FMap;
+    // While painting straight into the painter's image: that image, the
+    // device pixels the paint may reach and those a copy has drawn.
+    std::optional<TSurface32> FDirect;
+    QRegion FDeviceClip;
+    QRegion FDrawn;
+    // Otherwise copies go through this image, reallocated only when the
+    // size or the scale changes.
+    QImage FImage;
 };
 
 } // namespace vell

@@ -1,0 +1,109 @@
+#include "platform/ui/StretchMap.h"
+
+#include "platform/graphics/PixelStore.h"
+#include "platform/graphics/RowKernels.h"
+#include "platform/graphics/Stretch.h"
+#include "platform/threads/WorkerPool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vell {
+
+namespace {
+
+// The run [first, last) of destination indices whose source index lies in
+// [0, limit); NearestSourceIndex ascends, so the run is contiguous.
+void ValidRun(std::int32_t destLength, std::int32_t sourceStart, std::int32_t sourceLength, std::int32_t limit,
+              std::int32_t& first, std::int32_t& last)
+{
+    first = 0;
+    while (first < destLength && sourceStart + NearestSourceIndex(first, destLength, sourceLength) < 0)
+        ++first;
+    last = destLength;
+    while (last > first && sourceStart + NearestSourceIndex(last - 1, destLength, sourceLength) >= limit)
+        --last;
+}
+
+} // namespace
+
+void TStretchMap::Prepare(const TRect& dest, const TRect& sourceRect, std::int32_t storeWidth, std::int32_t storeHeight)
+{
+    if (dest == FDest && sourceRect == FSourceRect && storeWidth == FStoreWidth && storeHeight == FStoreHeight)
+        return;
+    FDest = dest;
+    FSourceRect = sourceRect;
+    FStoreWidth = storeWidth;
+    FStoreHeight = storeHeight;
+
+    std::int32_t x0, x1, y0, y1;
+    ValidRun(dest.Width(), sourceRect.Left, sourceRect.Width(), storeWidth, x0, x1);
+    ValidRun(dest.Height(), sourceRect.Top, sourceRect.Height(), storeHeight, y0, y1);
+    if (x0 >= x1 || y0 >= y1) {
+        FCovered = TRect{};
+        FColumns.clear();
+        FRows.clear();
+        return;
+    }
+    FCovered = Rect(dest.Left + x0, dest.Top + y0, dest.Left + x1, dest.Top + y1);
+    FColumns.resize(static_cast<std::size_t>(x1 - x0));
+    for (std::int32_t x = x0; x < x1; ++x)
+        FColumns[static_cast<std::size_t>(x - x0)] =
+            3 * (sourceRect.Left + NearestSourceIndex(x, dest.Width(), sourceRect.Width()));
+    FRows.resize(static_cast<std::size_t>(y1 - y0));
+    for (std::int32_t y = y0; y < y1; ++y)
+        FRows[static_cast<std::size_t>(y - y0)] = sourceRect.Top + NearestSourceIndex(y, dest.Height(), sourceRect.Height());
+    FAdjacent = true;
+    for (std::size_t i = 1; i < FColumns.size() && FAdjacent; ++i)
+        FAdjacent = FColumns[i] == FColumns[i - 1] + 3;
+}
+
+void TStretchMap::Render(const PixelStore& store, const TSurface32& surface, std::span<const TRect> areas) const
+{
+    if (FCovered.IsEmpty() || areas.empty())
+        return;
+    std::int32_t top = FCovered.Bottom, bottom = FCovered.Top, widest = 0;
+    for (const TRect& area : areas) {
+        top = std::min(top, area.Top);
+        bottom = std::max(bottom, area.Bottom);
+        widest = std::max(widest, area.Width());
+    }
+    if (top >= bottom)
+        return;
+    const TRowKernels& kernels = RowKernels();
+    const auto rowBytes = static_cast<std::size_t>(3) * static_cast<std::size_t>(store.Width());
+    const std::size_t bytesPerRow = static_cast<std::size_t>(widest) * 7; // three read, four written
+    threads::ForBands(bottom - top, bytesPerRow, [&](std::int32_t first, std::int32_t last) {
+        const std::int32_t bandTop = top + first, bandBottom = top + last;
+        for (const TRect& area : areas) {
+            const std::int32_t from = std::max(area.Top, bandTop), to = std::min(area.Bottom, bandBottom);
+            const auto count = static_cast<std::size_t>(area.Width());
+            const std::int32_t* columns = FColumns.data() + (area.Left - FCovered.Left);
+            std::int32_t previous = -1;
+            for (std::int32_t y = from; y < to; ++y) {
+                std::uint32_t* out = surface.Row(y) + area.Left;
+                const std::int32_t sy = FRows[static_cast<std::size_t>(y - FCovered.Top)];
+                if (sy == previous) {
+                    std::memcpy(out, surface.Row(y - 1) + area.Left, count * 4);
+                    continue;
+                }
+                const std::uint8_t* row = store.Row(sy);
+                if (FAdjacent)
+                    kernels.Convert(row + columns[0], count, out);
+                else
+                    kernels.Sample(row, rowBytes, columns, count, out);
+                previous = sy;
+            }
+        }
+    });
+}
+
+void FillAreas(const TSurface32& surface, std::span<const TRect> areas, std::uint32_t pixel) noexcept
+{
+    const TRowKernels& kernels = RowKernels();
+    for (const TRect& area : areas)
+        for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+            kernels.Fill(pixel, static_cast<std::size_t>(area.Width()), surface.Row(y) + area.Left);
+}
+
+} // namespace vell

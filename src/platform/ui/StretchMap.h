@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/graphics/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vell {
+
+class PixelStore;
+
+// Rows of opaque 32-bit pixels in device coordinates: Bits is the pixel at
+// (Left, Top), rows Stride bytes apart.
+struct TSurface32 {
+    std::uint8_t* Bits = nullptr;
+    std::ptrdiff_t Stride = 0;
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+
+    std::uint32_t* Row(std::int32_t y) const noexcept
+    {
+        return reinterpret_cast<std::uint32_t*>(Bits + (y - Top) * Stride) - Left;
+    }
+};
+
+// The nearest-neighbour stretch of a source rectangle of a 24-bit store over
+// a destination rectangle, with the source column of every destination
+// column and the source row of every destination row worked out once and
+// kept until the sizes change.
+class TStretchMap {
+public:
+    // Builds the tables unless they already describe this stretch.
+    void Prepare(const TRect& Dest, const TRect& SourceRect, std::int32_t StoreWidth, std::int32_t StoreHeight);
+
+    // The part of Dest whose pixels come from inside the picture.
+    TRect Covered() const noexcept { return FCovered; }
+
+    // Writes the stretch into each of Areas (each inside Covered()), rows
+    // split over the worker threads. Rows that repeat their source row are
+    // copied from the row above.
+    void Render(const PixelStore& Store, const TSurface32& Surface, std::span<const TRect> Areas) const;
+
+private:
+    TRect FDest, FSourceRect;
+    std::int32_t FStoreWidth = -1, FStoreHeight = -1;
+    TRect FCovered;
+    std::vector<std::int32_t> FColumns; // byte offset in a source row, per covered column
+    std::vector<std::int32_t> FRows;    // source row, per covered row
+    bool FAdjacent = false;             // the columns are the source's, one to one
+};
+
+// Fills each of Areas with one opaque pixel value.
+void FillAreas(const TSurface32& Surface, std::span<const TRect> Areas, std::uint32_t Pixel) noexcept;
+
+} // namespace vell

@@ -1,0 +1,86 @@
+#include "platform/graphics/RowKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vell {
+namespace {
+
+// A row held in a buffer of exactly its own size, so that a kernel reading
+// past the last pixel reads past the allocation (and a sanitizer says so).
+std::vector<std::uint8_t> Row(std::size_t pixels)
+{
+    std::vector<std::uint8_t> row(3 * pixels);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    return row;
+}
+
+std::span<const TRowKernels* const> Paths()
+{
+    return AvailableRowKernels();
+}
+
+TEST(RowKernelsTest, ConvertGivesOpaqueRedGreenBlueForEveryLength)
+{
+    for (const TRowKernels* kernels : Paths())
+        for (std::size_t count = 0; count <= 41; ++count) {
+            const std::vector<std::uint8_t> row = Row(count);
+            std::vector<std::uint32_t> out(count);
+            kernels->Convert(row.data(), count, out.data());
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t expected = 0xFF000000u | std::uint32_t{row[3 * i + 2]} << 16
+                                               | std::uint32_t{row[3 * i + 1]} << 8 | row[3 * i];
+                ASSERT_EQ(out[i], expected) << "pixel " << i << " of " << count;
+            }
+        }
+}
+
+TEST(RowKernelsTest, FillWritesExactlyTheCountGiven)
+{
+    for (const TRowKernels* kernels : Paths())
+        for (std::size_t count = 0; count <= 19; ++count) {
+            std::vector<std::uint32_t> out(count + 1, 7u);
+            kernels->Fill(0xFF123456u, count, out.data());
+            EXPECT_EQ(out, [&] {
+                std::vector<std::uint32_t> expected(count, 0xFF123456u);
+                expected.push_back(7u);
+                return expected;
+            }()) << count;
+        }
+}
+
+TEST(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
+{
+    struct Case {
+        const char* Name;
+        std::size_t SourcePixels, Count;
+    };
+    const Case cases[] = {
+        {"shrinking", 3840, 457},
+        {"widening", 5, 101},
+        {"one to one", 64, 64},
+        {"a single source pixel", 1, 17},
+        {"fewer than a vector", 9, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::uint8_t> row = Row(c.SourcePixels);
+        std::vector<std::int32_t> columns(c.Count);
+        for (std::size_t i = 0; i < c.Count; ++i)
+            columns[i] = static_cast<std::int32_t>(3 * ((2 * i + 1) * c.SourcePixels / (2 * c.Count)));
+        std::vector<std::uint32_t> expected(c.Count);
+        AvailableRowKernels().front()->Sample(row.data(), row.size(), columns.data(), c.Count, expected.data());
+        for (const TRowKernels* kernels : Paths()) {
+            std::vector<std::uint32_t> out(c.Count);
+            kernels->Sample(row.data(), row.size(), columns.data(), c.Count, out.data());
+            EXPECT_EQ(out, expected);
+        }
+    }
+}
+
+} // namespace
+} // namespace vell
