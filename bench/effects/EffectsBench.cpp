@@ -9,7 +9,7 @@
 #include "effects/LeafBlend.h"
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
-#include "effects/Paths.h"
+#include "effects/Kernels.h"
 #include "platform/threads/WorkerPool.h"
 #include "effects/Random.h"
 #include "effects/TintFade.h"
@@ -64,11 +64,15 @@ void SetPixels(benchmark::State& state, std::int64_t pixels)
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 
-// range(0), range(1): size; range(2): the path (0 portable, 1 AVX2).
+// range(0), range(1): size; range(2): the kernels (0 portable, 1 the fastest).
 struct TPathScope {
-    effects::TPath Saved = effects::ActivePath();
-    explicit TPathScope(std::int64_t path) { effects::SelectPath(path ? effects::TPath::Avx2 : effects::TPath::Portable); }
-    ~TPathScope() { effects::SelectPath(Saved); }
+    const effects::TKernels& Saved = effects::ActiveKernels();
+    explicit TPathScope(std::int64_t path)
+    {
+        const auto all = effects::AvailableKernels();
+        effects::SelectKernels(path ? *all.back() : *all.front());
+    }
+    ~TPathScope() { effects::SelectKernels(Saved); }
 };
 
 void BM_LeafBlend(benchmark::State& state)

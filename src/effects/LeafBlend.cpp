@@ -1,6 +1,7 @@
 #include "effects/LeafBlend.h"
 
-#include "effects/ChannelMix.h"
+#include "effects/Kernels.h"
+#include "effects/MixCorrections.h"
 #include "platform/threads/WorkerPool.h"
 #include "picture/Rastrum.h"
 
@@ -17,13 +18,13 @@ void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work,
     if (width <= 0 || height <= 0)
         return;
     const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
-    const effects::TPath path = effects::ActivePath();
+    const effects::TBlendKernels kernels = effects::ActiveKernels().Blend;
     const auto count = static_cast<std::size_t>(width) * 3;
     // Each band counts its rows down, walking memory forwards, since rows
     // are stored bottom-up.
     threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
-            effects::MixBytes(Leafs->Row(y), Landscape->Row(y), Work->Row(y), count, corrections, path);
+            kernels.Row(Leafs->Row(y), Landscape->Row(y), Work->Row(y), count, corrections);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "effects/TintFade.h"
 
-#include "effects/ChannelMix.h"
+#include "effects/Kernels.h"
+#include "effects/MixCorrections.h"
 #include "platform/threads/WorkerPool.h"
 #include "picture/Rastrum.h"
 
@@ -27,13 +28,13 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
         tintRow[i + 2] = tint::Colour.Red;
     }
     // Position is the landscape's share, so the landscape takes the first place.
-    const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
-    const effects::TPath path = effects::ActivePath();
+    const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(Position);
+    const effects::TTintKernels kernels = effects::ActiveKernels().Tint;
     // Each band counts its rows down, walking memory forwards, since rows
     // are stored bottom-up.
     threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
-            effects::FadeBytes(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections, path);
+            kernels.Row(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections);
     });
 }
 

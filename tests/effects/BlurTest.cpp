@@ -48,7 +48,7 @@ void ExpectPixels(const TRastrum& work, const std::vector<TExpected>& expected, 
         EXPECT_EQ(PixelAt(work, e.X, e.Y), e.Pixel) << name << " at " << e.X << "," << e.Y;
 }
 
-using BlurPath = test::PathTest;
+using BlurPath = test::KernelsTest;
 
 TEST_P(BlurPath, OneWhitePixelOverTwoClicks)
 {
@@ -130,7 +130,7 @@ TEST(BlurDivision, DropsTheRemainder)
     EXPECT_EQ(PixelAt(*work, 1, 1).Green, 132);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, BlurPath, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
+INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
 } // namespace vell

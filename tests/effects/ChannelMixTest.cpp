@@ -3,7 +3,7 @@
 
 #include "Pictures.h"
 
-#include "effects/ChannelMix.h"
+#include "effects/MixCorrections.h"
 #include "effects/Extended.h"
 #include "effects/LeafBlend.h"
 #include "effects/TintFade.h"
@@ -102,7 +102,7 @@ TEST(ExtendedMix, EqualValuesDropByOneAtListedPositions)
     }
 }
 
-using MixPath = test::PathTest;
+using MixPath = test::KernelsTest;
 
 // Leafs holds a = X and Landscape b = Y in every channel, so one blend per
 // position covers every pair.
@@ -149,25 +149,33 @@ TEST_P(MixPath, TintEqualsTheExtendedMixForEveryValueAndPosition)
     }
 }
 
-// Odd lengths and offsets reach every tail of the vector loops.
-TEST_P(MixPath, RowsOfAnyLengthMatchThePortablePath)
+// Odd lengths and offsets reach every tail of the vector loops; the tint
+// row holds its two channel values in a random order.
+TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
 {
     std::mt19937 engine(7);
-    std::vector<std::uint8_t> a(999), b(999), fast(999), portable(999);
+    std::vector<std::uint8_t> a(999), b(999), tint(999), fast(999), portable(999);
     for (auto& v : a)
         v = static_cast<std::uint8_t>(engine());
     for (auto& v : b)
         v = static_cast<std::uint8_t>(engine());
+    for (auto& v : tint)
+        v = (engine() & 1u) != 0 ? 255 : 200;
+    const effects::TKernels& reference = *effects::AvailableKernels().front();
     for (const int p : {1, 20, 33, 50, 99})
         for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 95u, 998u}) {
             const auto& corrections = effects::MixCorrectionsAt(p);
-            effects::MixBytes(a.data() + 1, b.data(), fast.data(), length, corrections, GetParam());
-            effects::MixBytes(a.data() + 1, b.data(), portable.data(), length, corrections, effects::TPath::Portable);
-            ASSERT_EQ(fast, portable) << "position " << p << " length " << length;
+            GetParam()->Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);
+            reference.Blend.Row(a.data() + 1, b.data(), portable.data(), length, corrections);
+            ASSERT_EQ(fast, portable) << "blend, position " << p << " length " << length;
+            const auto& tintCorrections = effects::TintCorrectionsAt(p);
+            GetParam()->Tint.Row(a.data() + 1, tint.data(), fast.data(), length, tintCorrections);
+            reference.Tint.Row(a.data() + 1, tint.data(), portable.data(), length, tintCorrections);
+            ASSERT_EQ(fast, portable) << "tint, position " << p << " length " << length;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MixPath, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
+INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
 } // namespace vell

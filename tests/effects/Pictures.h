@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/Paths.h"
+#include "effects/Kernels.h"
 #include "picture/Rastrum.h"
 
 #include <gtest/gtest.h>
@@ -67,45 +67,37 @@ inline std::vector<std::uint8_t> StoreBytes(const TRastrum& picture)
                  : std::vector<std::uint8_t>{};
 }
 
-inline std::vector<effects::TPath> AvailablePaths()
+inline std::vector<const effects::TKernels*> AvailableKernels()
 {
-    std::vector<effects::TPath> paths;
-    for (const effects::TPath path : {effects::TPath::Portable, effects::TPath::Avx2})
-        if (effects::PathAvailable(path))
-            paths.push_back(path);
-    return paths;
+    const auto all = effects::AvailableKernels();
+    return {all.begin(), all.end()};
 }
 
-inline const char* PathText(effects::TPath path)
+inline std::string KernelsName(const ::testing::TestParamInfo<const effects::TKernels*>& info)
 {
-    return path == effects::TPath::Avx2 ? "Avx2" : "Portable";
+    return std::string(info.param->Name);
 }
 
-inline std::string PathName(const ::testing::TestParamInfo<effects::TPath>& info)
-{
-    return PathText(info.param);
-}
-
-// Runs a test on one path and restores the default afterwards.
-class PathTest : public ::testing::TestWithParam<effects::TPath> {
+// Runs a test on one set of kernels and restores the default afterwards.
+class KernelsTest : public ::testing::TestWithParam<const effects::TKernels*> {
 protected:
     void SetUp() override
     {
-        FSaved = effects::ActivePath();
-        effects::SelectPath(GetParam());
+        FSaved = &effects::ActiveKernels();
+        effects::SelectKernels(*GetParam());
     }
-    void TearDown() override { effects::SelectPath(FSaved); }
+    void TearDown() override { effects::SelectKernels(*FSaved); }
 
 private:
-    effects::TPath FSaved = effects::TPath::Portable;
+    const effects::TKernels* FSaved = nullptr;
 };
 
 } // namespace vell::test
 
 namespace vell::effects {
-// Names the path in test output in place of its bytes.
-inline void PrintTo(TPath path, std::ostream* os)
+// Names the set in test output in place of its bytes.
+inline void PrintTo(const TKernels* kernels, std::ostream* os)
 {
-    *os << test::PathText(path);
+    *os << kernels->Name;
 }
 } // namespace vell::effects

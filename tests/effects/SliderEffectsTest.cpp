@@ -19,7 +19,7 @@ using test::Pixels;
 using test::PixelAt;
 using test::StoreBytes;
 
-using SliderEffects = test::PathTest;
+using SliderEffects = test::KernelsTest;
 
 TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
 {
@@ -140,7 +140,7 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
     threads::SetCount(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SliderEffects, ::testing::ValuesIn(test::AvailablePaths()), test::PathName);
+INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
 } // namespace vell

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "effects/Paths.h"
-
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 namespace vell::effects {
@@ -38,13 +35,19 @@ private:
 // The corrections of a position 0..100, computed on first use and kept.
 const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
 
-// Out[i] := mix(A[i], B[i], Position) for Count channel bytes.
-void MixBytes(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
-              const TMixCorrections& Corrections, TPath Path) noexcept;
+// The tint's share of a position's corrections: its second channel value
+// is always 200 or 255, so the values a that come out one lower fit in a
+// 256-bit set per tint value, bit a & 7 of byte a >> 3.
+struct TTintCorrections {
+    explicit TTintCorrections(const TMixCorrections& Mix);
 
-// The same with B a row of the tint colour, whose channels take only the
-// values 200 and 255; cheaper, since one channel value fixes the pair.
-void FadeBytes(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
-               const TMixCorrections& Corrections, TPath Path) noexcept;
+    const TMixCorrections& Mix;
+    bool Any = false;
+    std::array<std::uint8_t, 32> LowerWith200{};
+    std::array<std::uint8_t, 32> LowerWith255{};
+};
+
+// The same, for a position 0..100, computed on first use and kept.
+const TTintCorrections& TintCorrectionsAt(std::int32_t Position);
 
 } // namespace vell::effects

@@ -1,41 +1,19 @@
-#include "effects/ChannelMix.h"
+#include "effects/MixCorrections.h"
+#include "effects/portable/PortableKernels.h"
+#include "effects/x86/Avx2Kernels.h"
 
-#include "effects/Extended.h"
-
-#include <memory>
-#include <mutex>
-
-#ifdef VELL_HAVE_AVX2_PATH
 #include <immintrin.h>
-#endif
 
-namespace vell::effects {
+namespace vell::effects::avx2 {
 
 namespace {
-
-constexpr std::int32_t PositionCount = 101;
 
 // floor(X / 100) for X <= 25500 as (X x 41944) >> 22.
 constexpr std::uint32_t QuotientMultiplier = 41944;
 constexpr int QuotientShift = 22;
 
-void MixPortable(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
-                 const TMixCorrections& corrections) noexcept
-{
-    const std::uint32_t p = static_cast<std::uint32_t>(corrections.Position());
-    const std::uint32_t q = 100u - p;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t x = a[i] * p + b[i] * q;
-        std::uint32_t v = (x * QuotientMultiplier) >> QuotientShift;
-        if (x == v * 100u && corrections.Lower(a[i], b[i]))
-            --v;
-        out[i] = static_cast<std::uint8_t>(v);
-    }
-}
-
-#ifdef VELL_HAVE_AVX2_PATH
 // For eight 16-bit bit indices: -1 where the bit is set, else 0, in 32 bits.
-__attribute__((target("avx2"))) inline __m256i LowerBits8(__m128i index16, const std::uint32_t* bits) noexcept
+inline __m256i LowerBits8(__m128i index16, const std::uint32_t* bits) noexcept
 {
     const __m256i index = _mm256_cvtepu16_epi32(index16);
     const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), _mm256_srli_epi32(index, 5), 4);
@@ -45,7 +23,7 @@ __attribute__((target("avx2"))) inline __m256i LowerBits8(__m128i index16, const
 }
 
 // The same for sixteen indices, as 16-bit masks in the order given.
-__attribute__((target("avx2"))) inline __m256i LowerBits(__m256i indices, const std::uint32_t* bits) noexcept
+inline __m256i LowerBits(__m256i indices, const std::uint32_t* bits) noexcept
 {
     const __m256i low = LowerBits8(_mm256_castsi256_si128(indices), bits);
     const __m256i high = LowerBits8(_mm256_extracti128_si256(indices, 1), bits);
@@ -53,8 +31,23 @@ __attribute__((target("avx2"))) inline __m256i LowerBits(__m256i indices, const 
     return _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
 }
 
-__attribute__((target("avx2"))) void MixAvx2(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out,
-                                             std::size_t count, const TMixCorrections& corrections) noexcept
+// One pair's bit, read here rather than through the class's inline lookup
+// so that no copy of it is built with this file's flags.
+inline bool LowerAt(const std::uint32_t* bits, std::uint8_t a, std::uint8_t b) noexcept
+{
+    const unsigned index = (unsigned{b} << 8) | a;
+    return ((bits[index >> 5] >> (index & 31u)) & 1u) != 0;
+}
+
+inline __m256i BothHalves(const std::uint8_t* sixteen) noexcept
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
+}
+
+} // namespace
+
+void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
+            const TMixCorrections& corrections) noexcept
 {
     const int p = corrections.Position();
     // Byte pairs (a, b) times (P, 100 - P) in one multiply-add; X <= 25500
@@ -95,41 +88,26 @@ __attribute__((target("avx2"))) void MixAvx2(const std::uint8_t* a, const std::u
         // Few lanes are whole: look those up one by one.
         for (auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(whole)); bits != 0; bits &= bits - 1) {
             const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(bits));
-            out[j] = static_cast<std::uint8_t>(out[j] - (corrections.Lower(a[j], b[j]) ? 1 : 0));
+            out[j] = static_cast<std::uint8_t>(out[j] - (LowerAt(corrections.Bits(), a[j], b[j]) ? 1 : 0));
         }
     }
-    MixPortable(a + i, b + i, out + i, count - i, corrections);
+    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
 
-__attribute__((target("avx2"))) inline __m256i BothHalves(const std::uint8_t* sixteen) noexcept
+// Out = mix(A, Tint) where Tint holds 200 and 255 only: the values of a that
+// come out one lower are looked up in the position's two 256-bit sets with
+// byte shuffles.
+void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+             const TTintCorrections& corrections) noexcept
 {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
-}
-
-// Out = mix(A, Tint) where Tint holds 200 and 255 only. The values of a that
-// come out one lower are kept as a 256-bit set per tint value, looked up
-// with byte shuffles.
-__attribute__((target("avx2"))) void FadeAvx2(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out,
-                                              std::size_t count, const TMixCorrections& corrections) noexcept
-{
-    alignas(32) std::uint8_t lowerWith200[32] = {}, lowerWith255[32] = {};
-    bool any = false;
-    for (unsigned v = 0; v < 256; ++v) {
-        const auto value = static_cast<std::uint8_t>(v);
-        if (corrections.Lower(value, 200)) {
-            lowerWith200[v >> 3] = static_cast<std::uint8_t>(lowerWith200[v >> 3] | (1u << (v & 7u)));
-            any = true;
-        }
-        if (corrections.Lower(value, 255)) {
-            lowerWith255[v >> 3] = static_cast<std::uint8_t>(lowerWith255[v >> 3] | (1u << (v & 7u)));
-            any = true;
-        }
-    }
-    const int p = corrections.Position();
+    const int p = corrections.Mix.Position();
+    const bool any = corrections.Any;
     const __m256i weights = _mm256_set1_epi16(static_cast<short>(((100 - p) << 8) | p));
     const __m256i multiplier = _mm256_set1_epi16(static_cast<short>(QuotientMultiplier));
-    const __m256i set200Low = BothHalves(lowerWith200), set200High = BothHalves(lowerWith200 + 16);
-    const __m256i set255Low = BothHalves(lowerWith255), set255High = BothHalves(lowerWith255 + 16);
+    const std::uint8_t* const with200 = corrections.LowerWith200.data();
+    const std::uint8_t* const with255 = corrections.LowerWith255.data();
+    const __m256i set200Low = BothHalves(with200), set200High = BothHalves(with200 + 16);
+    const __m256i set255Low = BothHalves(with255), set255High = BothHalves(with255 + 16);
     const __m256i bitOf = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                                            32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     const __m256i seven = _mm256_set1_epi8(7), fifteen = _mm256_set1_epi8(15), sixteen = _mm256_set1_epi8(16);
@@ -158,67 +136,7 @@ __attribute__((target("avx2"))) void FadeAvx2(const std::uint8_t* a, const std::
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), q);
     }
-    MixPortable(a + i, tint + i, out + i, count - i, corrections);
-}
-#endif
-
-} // namespace
-
-TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position)
-{
-    using namespace extended;
-    const TExtended w1 = Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth);
-    const TExtended w2 = Multiply(FromInteger(static_cast<std::uint64_t>(100 - position)), Hundredth);
-    std::array<TExtended, 256> t1{}, t2{};
-    for (unsigned v = 0; v < 256; ++v) {
-        t1[v] = Multiply(FromInteger(v), w1);
-        t2[v] = Multiply(FromInteger(v), w2);
-    }
-    const auto p = static_cast<unsigned>(position);
-    for (unsigned a = 0; a < 256; ++a)
-        for (unsigned b = 0; b < 256; ++b) {
-            const unsigned x = a * p + b * (100u - p);
-            if (x % 100u != 0 || Truncate(Add(t1[a], t2[b])) == x / 100u)
-                continue;
-            const unsigned index = (b << 8) | a;
-            FBits[index >> 5] |= 1u << (index & 31u);
-            FAny = true;
-        }
+    portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
 }
 
-const TMixCorrections& MixCorrectionsAt(std::int32_t position)
-{
-    static std::array<std::once_flag, PositionCount> once;
-    static std::array<std::unique_ptr<TMixCorrections>, PositionCount> tables;
-    const auto index = static_cast<std::size_t>(position < 0 ? 0 : position > 100 ? 100 : position);
-    std::call_once(once[index], [index] { tables[index] = std::make_unique<TMixCorrections>(static_cast<std::int32_t>(index)); });
-    return *tables[index];
-}
-
-void MixBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
-              const TMixCorrections& corrections, TPath path) noexcept
-{
-#ifdef VELL_HAVE_AVX2_PATH
-    if (path == TPath::Avx2) {
-        MixAvx2(a, b, out, count, corrections);
-        return;
-    }
-#endif
-    (void)path;
-    MixPortable(a, b, out, count, corrections);
-}
-
-void FadeBytes(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-               const TMixCorrections& corrections, TPath path) noexcept
-{
-#ifdef VELL_HAVE_AVX2_PATH
-    if (path == TPath::Avx2) {
-        FadeAvx2(a, tint, out, count, corrections);
-        return;
-    }
-#endif
-    (void)path;
-    MixPortable(a, tint, out, count, corrections);
-}
-
-} // namespace vell::effects
+} // namespace vell::effects::avx2

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vell::effects {
+
+class TMixCorrections;
+struct TTintCorrections;
+
+// The blend's inner loop: Out[i] := mix(A[i], B[i]) at the corrections'
+// position, for Count channel bytes.
+struct TBlendKernels {
+    void (*Row)(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
+                const TMixCorrections& Corrections) noexcept;
+};
+
+// The tint's: the same with B a row of the tint colour.
+struct TTintKernels {
+    void (*Row)(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
+                const TTintCorrections& Corrections) noexcept;
+};
+
+// The rows one pixel row of the blur reads and writes. Above in Work holds
+// the values the pass already computed; the current Work row still holds
+// the old ones right of the pixel being computed.
+struct TBlurRows {
+    const std::uint8_t* WorkAbove;
+    std::uint8_t* Work;
+    const std::uint8_t* LandAbove;
+    const std::uint8_t* Land;
+    const std::uint8_t* LandBelow;
+};
+
+// A row's chain between stretches: blue, green and red of the pixel last
+// computed.
+struct TBlurCarry {
+    std::uint16_t Channel[3];
+};
+
+// The blur of pixels FromX..ToX - 1 in Count rows one below the other, each
+// already computed up to FromX and the row above the first up to ToX.
+// LastX is the rows' last inner pixel.
+struct TBlurStretch {
+    const TBlurRows* Rows;
+    std::int32_t Count;
+    std::size_t FromX, ToX, LastX;
+    TBlurCarry* Carry; // one per row, read and updated
+};
+
+inline constexpr std::int32_t MaxBlurRowsAtOnce = 4;
+
+struct TBlurKernels {
+    // Rows a stretch should hold, 1..MaxBlurRowsAtOnce.
+    std::int32_t RowsAtOnce;
+    void (*Stretch)(const TBlurStretch& Stretch) noexcept;
+};
+
+// One instruction set's kernels for every effect that has a fast path.
+struct TKernels {
+    std::string_view Name;
+    TBlendKernels Blend;
+    TTintKernels Tint;
+    TBlurKernels Blur;
+};
+
+// The sets this build holds that this processor runs, the portable one
+// first and the fastest last. Every set gives the same bytes.
+std::span<const TKernels* const> AvailableKernels() noexcept;
+
+// The set Request names among the available ones; the fastest when it
+// names none (or is null).
+const TKernels& ChooseKernels(const char* Request) noexcept;
+
+// The set the effects use: chosen once, on first use, by the environment
+// variable VELL_KERNELS ("portable" forces the portable kernels).
+const TKernels& ActiveKernels() noexcept;
+// For tests and benchmarks; takes effect from the next pass.
+void SelectKernels(const TKernels& Kernels) noexcept;
+
+} // namespace vell::effects

@@ -1,0 +1,7 @@
+#include "effects/portable/PortableKernels.h"
+
+namespace vell::effects::portable {
+
+const TKernels Kernels{"portable", {MixRow}, {TintRow}, {1, BlurStretch}};
+
+} // namespace vell::effects::portable
