@@ -27,9 +27,33 @@ const T& KeptAt(std::int32_t position, Make make)
     return *tables[index];
 }
 
+// Fills Diagonals with the lowered pairs of Mix; false where they lie on
+// more diagonals than it holds.
+bool CollectDiagonals(const TMixCorrections& mix, TMixDiagonals& diagonals) noexcept
+{
+    diagonals = {};
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned b = 0; b < 256; ++b) {
+            if (!mix.Lower(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)))
+                continue;
+            const auto difference = static_cast<std::uint8_t>(a - b);
+            int k = 0;
+            while (k < diagonals.Count && diagonals.Difference[k] != difference)
+                ++k;
+            if (k == diagonals.Count) {
+                if (k == TMixDiagonals::Most)
+                    return false;
+                diagonals.Difference[k] = difference;
+                ++diagonals.Count;
+            }
+            diagonals.Sets[k][b >> 3] = static_cast<std::uint8_t>(diagonals.Sets[k][b >> 3] | (1u << (b & 7u)));
+        }
+    return true;
+}
+
 } // namespace
 
-TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position)
+TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position), FRounding(position)
 {
     using namespace extended;
     const TExtended w1 = Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth);
@@ -49,6 +73,9 @@ TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position)
             FBits[index >> 5] |= 1u << (index & 31u);
             FAny = true;
         }
+    if (!FAny)
+        return;
+    FForm = CollectDiagonals(*this, FDiagonals) ? TMixForm::Diagonals : TMixForm::Rounding;
 }
 
 const TMixCorrections& MixCorrectionsAt(std::int32_t position)
