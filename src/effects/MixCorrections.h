@@ -42,8 +42,8 @@ public:
 
 private:
     std::int32_t FPosition;
-    bool FAny = false;
-    std::array<std::uint32_t, 256 * 256 / 32> FBits{};
+    std::array<std::uint32_t, 256 * 256 / 32> FBits;
+    bool FAny;
     TMixForm FForm = TMixForm::None;
     TMixDiagonals FDiagonals;
     TMixRounding FRounding;

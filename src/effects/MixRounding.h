@@ -13,23 +13,29 @@ namespace vell::effects {
 // is the sum of t1, t2 and H taken modulo 2^16, and each of those is a few
 // multiplies and masks on the channel value.
 struct TMixRounding {
+    // How a product halfway between two neighbours is rounded. The
+    // definition goes to the even one; where going always up or always
+    // down gives the same corrections at the position, that is cheaper.
+    enum class THalfway { Even, Up, Down };
+
     // v x w rounded to 64 significant bits, modulo 2^16 in the unit.
     struct TProduct {
-        // v x Multiplier is the exact product's low 16 bits in the unit.
+        // v x Multiplier is the exact product's low 16 bits in its own last
+        // place, 2^-64 of its weight's.
         std::uint16_t Multiplier = 0;
         // (v x Excess) >> 16 has as many bits as the rounding drops from the
         // exact product.
         std::uint16_t Excess = 0;
-        // The unit below the product's last place: the rounding drops Shift
-        // more bits than Excess tells.
+        // From the product's own unit to the position's.
         std::int32_t Shift = 0;
-        // Whether some v falls halfway, where the rounding goes to even.
-        bool Ties = false;
+        THalfway Halfway = THalfway::Even;
 
         std::uint16_t Rounded(std::uint8_t V) const noexcept;
     };
 
-    explicit TMixRounding(std::int32_t Position);
+    // LowerBits: bit (b << 8 | a) set where the pair comes out one lower; the
+    // cheapest halfway rules that reproduce them are chosen.
+    TMixRounding(std::int32_t Position, const std::uint32_t* LowerBits);
 
     TProduct First;  // a x w1
     TProduct Second; // b x w2

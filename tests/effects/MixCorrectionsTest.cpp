@@ -51,10 +51,14 @@ TEST(MixCorrections, EachPositionKeepsTheFormItsKernelsApply)
         rounding += corrections.Form() == TMixForm::Rounding;
         if (corrections.Form() != TMixForm::Diagonals)
             continue;
+        // Over every pair, whole or not: the sets need no other test.
         int wrong = 0;
-        ForEveryWholeSum(p, [&](std::uint8_t a, std::uint8_t b, std::uint32_t, bool expected) {
-            wrong += corrections.Diagonals().Lower(a, b) != expected;
-        });
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b) {
+                const auto ua = static_cast<std::uint8_t>(a), ub = static_cast<std::uint8_t>(b);
+                const int x = a * p + b * (100 - p);
+                wrong += corrections.Diagonals().Lower(ua, ub) != (extended::Mix(ua, ub, p) != x / 100);
+            }
         ASSERT_EQ(wrong, 0) << "position " << p;
     }
     // Both forms are in use, so the kernels' tests reach both.
