@@ -122,14 +122,23 @@ void BM_TintFadeThreads(benchmark::State& state)
     SetPixels(state, std::int64_t{w} * h);
 }
 
-// The blend where a tenth of all sums are whole, the slowest kind of position.
-void BM_LeafBlendAt20(benchmark::State& state)
+// range(2): the position. How many sums are whole, and so how many
+// corrections apply, depends on what it shares with 100.
+void BM_LeafBlendAt(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto& p = PicturesOf(w, h);
+    const auto position = static_cast<std::int32_t>(state.range(2));
     for (auto _ : state)
-        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, 20);
+        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position);
     SetPixels(state, std::int64_t{w} * h);
+}
+
+void EveryPosition(benchmark::internal::Benchmark* b)
+{
+    for (std::int64_t position = 1; position <= 99; ++position)
+        b->Args({3840, 2160, position});
+    b->Args({640, 480, 20})->Unit(benchmark::kMillisecond);
 }
 
 void BM_LeafBlendLongDouble(benchmark::State& state)
@@ -291,7 +300,7 @@ void NoiseSizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
-BENCHMARK(BM_LeafBlendAt20)->Apply(Sizes);
+BENCHMARK(BM_LeafBlendAt)->Apply(EveryPosition);
 BENCHMARK(BM_LeafBlendThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_TintFadeThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_BlurThreads)->Apply(ThreadCounts);
@@ -318,7 +327,6 @@ std::vector<Comparison> Comparisons()
             all.push_back({"BM_TintFade/" + size + path, "BM_ReadOneWriteOne/" + size});
             all.push_back({"BM_Blur/" + size + path, "BM_ReadTwoWriteOne/" + size});
         }
-        all.push_back({"BM_LeafBlendAt20/" + size, "BM_ReadTwoWriteOne/" + size});
         all.push_back({"BM_LeafBlend/" + size + "/1", "BM_LeafBlendLongDouble/" + size});
         all.push_back({"BM_TintFade/" + size + "/1", "BM_TintFadeLongDouble/" + size});
         all.push_back({"BM_Blur/" + size + "/1", "BM_BlurStraightforward/" + size});
@@ -330,6 +338,10 @@ std::vector<Comparison> Comparisons()
         all.push_back({"BM_Noise/" + size, "BM_NoiseWritesFloor/" + size});
         all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
     }
+    for (int position = 1; position <= 99; ++position)
+        all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "BM_ReadTwoWriteOne/3840/2160",
+                       "blend at positions 1..99, 3840/2160"});
+    all.push_back({"BM_LeafBlendAt/640/480/20", "BM_ReadTwoWriteOne/640/480"});
     for (const std::string threads : {"1", "2", "4", "8"}) {
         const std::string at = "/3840/2160/" + threads + "/real_time";
         all.push_back({"BM_LeafBlendThreads" + at, "BM_ReadTwoWriteOne/3840/2160"});

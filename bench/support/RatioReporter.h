@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,9 +16,12 @@ namespace vell::bench {
 
 // A benchmark and the baseline it is measured against, by their full run
 // names (as the console prints them, e.g. "BM_Load/8bit").
+// Comparisons that share a Group are also summed up together: the least,
+// median, mean and largest ratio, and the worst subjects.
 struct Comparison {
     std::string Subject;
     std::string Baseline;
+    std::string Group = {};
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -36,18 +40,39 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-48s %-40s %10s\n", "benchmark", "baseline", "ratio");
+        std::map<std::string, std::vector<std::pair<double, std::string>>> groups;
         for (const Comparison& c : FComparisons) {
             const auto subject = FTimes.find(c.Subject);
             const auto baseline = FTimes.find(c.Baseline);
             if (subject == FTimes.end() || baseline == FTimes.end() || baseline->second <= 0)
                 continue;
-            std::printf("%-48s %-40s %9.2fx\n", c.Subject.c_str(), c.Baseline.c_str(),
-                        subject->second / baseline->second);
+            const double ratio = subject->second / baseline->second;
+            std::printf("%-48s %-40s %9.2fx\n", c.Subject.c_str(), c.Baseline.c_str(), ratio);
+            if (!c.Group.empty())
+                groups[c.Group].push_back({ratio, c.Subject});
         }
+        for (auto& [name, ratios] : groups)
+            PrintSummary(name, ratios);
         std::fflush(stdout);
     }
 
 private:
+    static void PrintSummary(const std::string& name, std::vector<std::pair<double, std::string>>& ratios)
+    {
+        std::sort(ratios.begin(), ratios.end());
+        double sum = 0;
+        for (const auto& r : ratios)
+            sum += r.first;
+        const std::size_t n = ratios.size();
+        const double median = n % 2 ? ratios[n / 2].first : (ratios[n / 2 - 1].first + ratios[n / 2].first) / 2;
+        std::printf("\n%s over %zu: least %.2fx, median %.2fx, mean %.2fx, largest %.2fx\n", name.c_str(), n,
+                    ratios.front().first, median, sum / static_cast<double>(n), ratios.back().first);
+        std::printf("  worst:");
+        for (std::size_t i = n; i > 0 && i + 5 > n; --i)
+            std::printf(" %s %.2fx", ratios[i - 1].second.c_str(), ratios[i - 1].first);
+        std::printf("\n");
+    }
+
     std::vector<Comparison> FComparisons;
     std::map<std::string, double> FTimes;
 };

@@ -2,6 +2,7 @@
 
 #include "effects/Extended.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -27,9 +28,8 @@ const T& KeptAt(std::int32_t position, Make make)
     return *tables[index];
 }
 
-} // namespace
-
-TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position)
+// Bit (b << 8 | a) set where the pair comes out one lower at the position.
+std::array<std::uint32_t, 256 * 256 / 32> LowerBits(std::int32_t position) noexcept
 {
     using namespace extended;
     const TExtended w1 = Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth);
@@ -39,6 +39,7 @@ TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position)
         t1[v] = Multiply(FromInteger(v), w1);
         t2[v] = Multiply(FromInteger(v), w2);
     }
+    std::array<std::uint32_t, 256 * 256 / 32> bits{};
     const auto p = static_cast<unsigned>(position);
     for (unsigned a = 0; a < 256; ++a)
         for (unsigned b = 0; b < 256; ++b) {
@@ -46,9 +47,48 @@ TMixCorrections::TMixCorrections(std::int32_t position) : FPosition(position)
             if (x % 100u != 0 || Truncate(Add(t1[a], t2[b])) == x / 100u)
                 continue;
             const unsigned index = (b << 8) | a;
-            FBits[index >> 5] |= 1u << (index & 31u);
-            FAny = true;
+            bits[index >> 5] |= 1u << (index & 31u);
         }
+    return bits;
+}
+
+// Fills Diagonals with the lowered pairs of Mix; false where they need
+// more sets than it holds.
+bool CollectDiagonals(const TMixCorrections& mix, TMixDiagonals& diagonals) noexcept
+{
+    diagonals = {};
+    for (const bool high : {false, true})
+        for (unsigned b = high ? 128 : 0; b < (high ? 256u : 128u); ++b)
+            for (unsigned a = 0; a < 256; ++a) {
+                if (!mix.Lower(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)))
+                    continue;
+                const auto difference = static_cast<std::uint8_t>(a - b);
+                int k = 0;
+                while (k < diagonals.Count &&
+                       (diagonals.Sets[k].Difference != difference || diagonals.Sets[k].High != high))
+                    ++k;
+                if (k == diagonals.Count) {
+                    if (k == TMixDiagonals::Most)
+                        return false;
+                    diagonals.Sets[k].Difference = difference;
+                    diagonals.Sets[k].High = high;
+                    ++diagonals.Count;
+                }
+                std::uint8_t& byte = diagonals.Sets[k].Bits[(b >> 3) & 15u];
+                byte = static_cast<std::uint8_t>(byte | (1u << (b & 7u)));
+            }
+    return true;
+}
+
+} // namespace
+
+TMixCorrections::TMixCorrections(std::int32_t position)
+    : FPosition(position), FBits(LowerBits(position)),
+      FAny(std::any_of(FBits.begin(), FBits.end(), [](std::uint32_t word) { return word != 0; })),
+      FRounding(position, FBits.data())
+{
+    if (FAny)
+        FForm = CollectDiagonals(*this, FDiagonals) ? TMixForm::Diagonals : TMixForm::Rounding;
 }
 
 const TMixCorrections& MixCorrectionsAt(std::int32_t position)

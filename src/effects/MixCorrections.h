@@ -1,5 +1,8 @@
 #pragma once
 
+#include "effects/MixDiagonals.h"
+#include "effects/MixRounding.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,7 +12,14 @@ namespace vell::effects {
 // X = a x P + b x (100 - P), the mix is floor(X / 100) except where X is a
 // multiple of 100: there the rounded sum can fall just short of the whole
 // number and truncate to one less. Which pairs do is fixed per position
-// and kept as one bit per (a, b).
+// and kept as one bit per (a, b), and in the more compact form the vector
+// kernels apply.
+enum class TMixForm {
+    None,      // no pair comes out lower
+    Diagonals, // few diagonals hold them all: TMixDiagonals
+    Rounding,  // TMixRounding
+};
+
 class TMixCorrections {
 public:
     explicit TMixCorrections(std::int32_t Position);
@@ -26,10 +36,17 @@ public:
     // order lets a vector of interleaved (a, b) bytes serve as the indices.
     const std::uint32_t* Bits() const noexcept { return FBits.data(); }
 
+    TMixForm Form() const noexcept { return FForm; }
+    const TMixDiagonals& Diagonals() const noexcept { return FDiagonals; }
+    const TMixRounding& Rounding() const noexcept { return FRounding; }
+
 private:
     std::int32_t FPosition;
-    bool FAny = false;
-    std::array<std::uint32_t, 256 * 256 / 32> FBits{};
+    std::array<std::uint32_t, 256 * 256 / 32> FBits;
+    bool FAny;
+    TMixForm FForm = TMixForm::None;
+    TMixDiagonals FDiagonals;
+    TMixRounding FRounding;
 };
 
 // The corrections of a position 0..100, computed on first use and kept.

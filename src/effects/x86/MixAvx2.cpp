@@ -12,36 +12,210 @@ namespace {
 constexpr std::uint32_t QuotientMultiplier = 41944;
 constexpr int QuotientShift = 22;
 
-// For eight 16-bit bit indices: -1 where the bit is set, else 0, in 32 bits.
-inline __m256i LowerBits8(__m128i index16, const std::uint32_t* bits) noexcept
-{
-    const __m256i index = _mm256_cvtepu16_epi32(index16);
-    const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(bits), _mm256_srli_epi32(index, 5), 4);
-    const __m256i bit = _mm256_and_si256(_mm256_srlv_epi32(word, _mm256_and_si256(index, _mm256_set1_epi32(31))),
-                                         _mm256_set1_epi32(1));
-    return _mm256_sub_epi32(_mm256_setzero_si256(), bit);
-}
-
-// The same for sixteen indices, as 16-bit masks in the order given.
-inline __m256i LowerBits(__m256i indices, const std::uint32_t* bits) noexcept
-{
-    const __m256i low = LowerBits8(_mm256_castsi256_si128(indices), bits);
-    const __m256i high = LowerBits8(_mm256_extracti128_si256(indices, 1), bits);
-    // packs works within 128-bit halves: put the lanes back in order.
-    return _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
-}
-
-// One pair's bit, read here rather than through the class's inline lookup
-// so that no copy of it is built with this file's flags.
-inline bool LowerAt(const std::uint32_t* bits, std::uint8_t a, std::uint8_t b) noexcept
-{
-    const unsigned index = (unsigned{b} << 8) | a;
-    return ((bits[index >> 5] >> (index & 31u)) & 1u) != 0;
-}
-
 inline __m256i BothHalves(const std::uint8_t* sixteen) noexcept
 {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
+}
+
+// The parts of a 32-byte step that every form shares: the interleaved pairs
+// (a in the low byte of each 16-bit lane, b in the high one), their sums X
+// and quotients q, and which sums are whole.
+struct TStep {
+    __m256i A, B;
+    __m256i Pairs[2];
+    __m256i Quotient[2];
+    __m256i Whole[2];
+    __m256i Quotients; // q, packed back into bytes in order
+};
+
+struct TMixConstants {
+    __m256i Weights, Multiplier, Hundred;
+
+    explicit TMixConstants(int p) noexcept
+        : Weights(_mm256_set1_epi16(static_cast<short>(((100 - p) << 8) | p))),
+          Multiplier(_mm256_set1_epi16(static_cast<short>(QuotientMultiplier))), Hundred(_mm256_set1_epi16(100))
+    {
+    }
+};
+
+inline TStep Step(const std::uint8_t* a, const std::uint8_t* b, const TMixConstants& k) noexcept
+{
+    TStep s;
+    s.A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    s.B = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    s.Pairs[0] = _mm256_unpacklo_epi8(s.A, s.B);
+    s.Pairs[1] = _mm256_unpackhi_epi8(s.A, s.B);
+    for (int h = 0; h < 2; ++h) {
+        // X <= 25500 in one multiply-add, which cannot saturate.
+        const __m256i x = _mm256_maddubs_epi16(s.Pairs[h], k.Weights);
+        s.Quotient[h] = _mm256_srli_epi16(_mm256_mulhi_epu16(x, k.Multiplier), QuotientShift - 16);
+        s.Whole[h] = _mm256_cmpeq_epi16(x, _mm256_mullo_epi16(s.Quotient[h], k.Hundred));
+    }
+    s.Quotients = _mm256_packus_epi16(s.Quotient[0], s.Quotient[1]);
+    return s;
+}
+
+// The highest set bit of each nibble.
+inline __m256i NibbleHighBits() noexcept
+{
+    return _mm256_setr_epi8(0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8,
+                            8);
+}
+
+// The rounding form's constants as vectors.
+struct TRoundingConstants {
+    struct TProduct {
+        __m256i Multiplier, Excess;
+        __m128i Shift;
+    };
+    TProduct First, Second;
+    __m128i HalfShift, HalfShiftAbove;
+    __m256i LeastHalf; // H for q = 1
+    __m256i HighBits, PowerBits, LowNibble, One;
+
+    static TProduct Of(const TMixRounding::TProduct& p) noexcept
+    {
+        return {_mm256_set1_epi16(static_cast<short>(p.Multiplier)), _mm256_set1_epi16(static_cast<short>(p.Excess)),
+                _mm_cvtsi32_si128(p.Shift)};
+    }
+
+    explicit TRoundingConstants(const TMixRounding& r) noexcept
+        : First(Of(r.First)), Second(Of(r.Second)), HalfShift(_mm_cvtsi32_si128(r.HalfSpacingShift)),
+          HalfShiftAbove(_mm_cvtsi32_si128(r.HalfSpacingShift + 5)),
+          LeastHalf(_mm256_set1_epi16(static_cast<short>(1 << r.HalfSpacingShift))), HighBits(NibbleHighBits()),
+          // The least power of two above v for v > 0, the one for q = v + 1.
+          // Index 0 must give 0: it is also what the high byte of each
+          // 16-bit lane looks up.
+          PowerBits(_mm256_setr_epi8(0, 2, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 0, 2, 4, 4, 8, 8, 8, 8, 16,
+                                     16, 16, 16, 16, 16, 16, 16)),
+          LowNibble(_mm256_set1_epi16(15)), One(_mm256_set1_epi16(1))
+    {
+    }
+};
+
+using THalfway = TMixRounding::THalfway;
+
+// TMixRounding::TProduct::Rounded for sixteen values v in 16-bit lanes.
+template <THalfway Halfway>
+inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const TRoundingConstants& k) noexcept
+{
+    const __m256i exact = _mm256_mullo_epi16(v, p.Multiplier);
+    const __m256i excess = _mm256_mulhi_epu16(v, p.Excess); // at most 255
+    // The highest dropped bit's half: the highest set bit of the excess.
+    const __m256i half =
+        _mm256_max_epi16(_mm256_slli_epi16(_mm256_shuffle_epi8(k.HighBits, _mm256_srli_epi16(excess, 4)), 4),
+                         _mm256_shuffle_epi8(k.HighBits, _mm256_and_si256(excess, k.LowNibble)));
+    const __m256i twice = _mm256_add_epi16(half, half);
+    // The dropped bits' mask; none where nothing is dropped.
+    const __m256i dropped = _mm256_subs_epu16(twice, k.One);
+    __m256i rounded;
+    if constexpr (Halfway == THalfway::Up) {
+        rounded = _mm256_add_epi16(exact, half);
+    } else if constexpr (Halfway == THalfway::Down) {
+        rounded = _mm256_add_epi16(exact, _mm256_srli_epi16(dropped, 1));
+    } else {
+        // One more than down where the kept part is odd (-1 where it is,
+        // and where nothing is dropped, which cancels the -1 of down).
+        const __m256i odd = _mm256_cmpeq_epi16(_mm256_and_si256(exact, twice), twice);
+        rounded = _mm256_sub_epi16(_mm256_add_epi16(exact, _mm256_sub_epi16(half, k.One)), odd);
+    }
+    return _mm256_sll_epi16(_mm256_andnot_si256(dropped, rounded), p.Shift);
+}
+
+// -1 in the 16-bit lanes of one half of a step whose whole sum comes out lower.
+template <THalfway First, THalfway Second>
+inline __m256i LowerByRounding(const TStep& s, int h, const TRoundingConstants& k) noexcept
+{
+    const __m256i a = _mm256_and_si256(s.Pairs[h], _mm256_set1_epi16(0xFF));
+    const __m256i b = _mm256_srli_epi16(s.Pairs[h], 8);
+    // H from the least power of two >= q, from q - 1's nibbles (q = 0
+    // counts as 1; its pair, 0 and 0, is exact).
+    const __m256i v = _mm256_subs_epu16(s.Quotient[h], k.One);
+    const __m256i power = _mm256_max_epi16(
+        _mm256_max_epi16(_mm256_sll_epi16(_mm256_shuffle_epi8(k.HighBits, _mm256_srli_epi16(v, 4)), k.HalfShiftAbove),
+                         _mm256_sll_epi16(_mm256_shuffle_epi8(k.PowerBits, _mm256_and_si256(v, k.LowNibble)), k.HalfShift)),
+        k.LeastHalf);
+    const __m256i d =
+        _mm256_add_epi16(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)), power);
+    return _mm256_and_si256(_mm256_srai_epi16(d, 15), s.Whole[h]);
+}
+
+template <THalfway First, THalfway Second>
+void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
+                   const TMixCorrections& corrections) noexcept
+{
+    const TMixConstants constants(corrections.Position());
+    const TRoundingConstants rounding(corrections.Rounding());
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const TStep s = Step(a + i, b + i, constants);
+        const __m256i lower = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, rounding),
+                                                 LowerByRounding<First, Second>(s, 1, rounding));
+        // -1 a byte where lower: adding subtracts one.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(s.Quotients, lower));
+    }
+    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
+}
+
+using TMixRowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t,
+                                 const TMixCorrections&) noexcept;
+
+template <THalfway First>
+constexpr TMixRowFunction ByRoundingFrom[3] = {MixByRounding<First, THalfway::Even>,
+                                               MixByRounding<First, THalfway::Up>,
+                                               MixByRounding<First, THalfway::Down>};
+
+// By the two products' halfway rules, in the enumeration's order.
+constexpr const TMixRowFunction* ByRounding[3] = {ByRoundingFrom<THalfway::Even>, ByRoundingFrom<THalfway::Up>,
+                                                  ByRoundingFrom<THalfway::Down>};
+
+void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
+                    const TMixCorrections& corrections) noexcept
+{
+    const TMixConstants constants(corrections.Position());
+    const TMixDiagonals& diagonals = corrections.Diagonals();
+    const int n = diagonals.Count;
+    int lowCount = 0;
+    __m256i difference[TMixDiagonals::Most], bits[TMixDiagonals::Most];
+    for (int k = 0; k < n; ++k) {
+        difference[k] = _mm256_set1_epi8(static_cast<char>(diagonals.Sets[k].Difference));
+        bits[k] = BothHalves(diagonals.Sets[k].Bits.data());
+        lowCount += diagonals.Sets[k].High ? 0 : 1;
+    }
+    const __m256i bitOf = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                                           32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i seven = _mm256_set1_epi8(7), fifteen = _mm256_set1_epi8(15);
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const TStep s = Step(a + i, b + i, constants);
+        const __m256i diff = _mm256_sub_epi8(s.A, s.B);
+        // Byte (b >> 3) & 15 of the set of the lane's diagonal and half of b,
+        // then bit b & 7.
+        const __m256i index = _mm256_and_si256(_mm256_srli_epi16(s.B, 3), fifteen);
+        __m256i fromLow = _mm256_setzero_si256(), fromHigh = _mm256_setzero_si256();
+        for (int k = 0; k < lowCount; ++k)
+            fromLow = _mm256_or_si256(fromLow, _mm256_and_si256(_mm256_cmpeq_epi8(diff, difference[k]),
+                                                                _mm256_shuffle_epi8(bits[k], index)));
+        for (int k = lowCount; k < n; ++k)
+            fromHigh = _mm256_or_si256(fromHigh, _mm256_and_si256(_mm256_cmpeq_epi8(diff, difference[k]),
+                                                                  _mm256_shuffle_epi8(bits[k], index)));
+        // b's top bit picks the half.
+        const __m256i set = _mm256_blendv_epi8(fromLow, fromHigh, s.B);
+        const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(s.B, seven));
+        const __m256i lower = _mm256_cmpeq_epi8(_mm256_and_si256(set, bit), bit);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(s.Quotients, lower));
+    }
+    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
+}
+
+void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
+              const TMixCorrections& corrections) noexcept
+{
+    const TMixConstants constants(corrections.Position());
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Step(a + i, b + i, constants).Quotients);
+    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
 
 } // namespace
@@ -49,49 +223,19 @@ inline __m256i BothHalves(const std::uint8_t* sixteen) noexcept
 void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
             const TMixCorrections& corrections) noexcept
 {
-    const int p = corrections.Position();
-    // Byte pairs (a, b) times (P, 100 - P) in one multiply-add; X <= 25500
-    // cannot saturate.
-    const __m256i weights = _mm256_set1_epi16(static_cast<short>(((100 - p) << 8) | p));
-    const __m256i multiplier = _mm256_set1_epi16(static_cast<short>(QuotientMultiplier));
-    const __m256i hundred = _mm256_set1_epi16(100);
-    const bool correct = corrections.Any();
-    // Where P shares a factor of 10 with 100, a tenth or more of all sums are
-    // whole and a gather beats looking lanes up one at a time.
-    const bool dense = p % 10 == 0;
-    std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i xLo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights);
-        const __m256i xHi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights);
-        const __m256i qLo = _mm256_srli_epi16(_mm256_mulhi_epu16(xLo, multiplier), QuotientShift - 16);
-        const __m256i qHi = _mm256_srli_epi16(_mm256_mulhi_epu16(xHi, multiplier), QuotientShift - 16);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(qLo, qHi));
-        if (!correct)
-            continue;
-        const __m256i wholeLo = _mm256_cmpeq_epi16(xLo, _mm256_mullo_epi16(qLo, hundred));
-        const __m256i wholeHi = _mm256_cmpeq_epi16(xHi, _mm256_mullo_epi16(qHi, hundred));
-        const __m256i whole = _mm256_packs_epi16(wholeLo, wholeHi);
-        if (dense) {
-            if (_mm256_testz_si256(whole, whole))
-                continue;
-            // Look all the pairs up at once; each 16-bit lane of the
-            // interleaved bytes is the pair's bit index.
-            const __m256i lower = _mm256_packs_epi16(LowerBits(_mm256_unpacklo_epi8(va, vb), corrections.Bits()),
-                                                     LowerBits(_mm256_unpackhi_epi8(va, vb), corrections.Bits()));
-            // Both masks are 0 or -1 a byte: adding their conjunction subtracts one.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                _mm256_add_epi8(_mm256_packus_epi16(qLo, qHi), _mm256_and_si256(whole, lower)));
-            continue;
-        }
-        // Few lanes are whole: look those up one by one.
-        for (auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(whole)); bits != 0; bits &= bits - 1) {
-            const std::size_t j = i + static_cast<std::size_t>(__builtin_ctz(bits));
-            out[j] = static_cast<std::uint8_t>(out[j] - (LowerAt(corrections.Bits(), a[j], b[j]) ? 1 : 0));
-        }
+    switch (corrections.Form()) {
+    case TMixForm::None:
+        MixPlain(a, b, out, count, corrections);
+        return;
+    case TMixForm::Diagonals:
+        MixByDiagonals(a, b, out, count, corrections);
+        return;
+    case TMixForm::Rounding:
+        break;
     }
-    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
+    const TMixRounding& rounding = corrections.Rounding();
+    ByRounding[static_cast<int>(rounding.First.Halfway)][static_cast<int>(rounding.Second.Halfway)](a, b, out, count,
+                                                                                                  corrections);
 }
 
 // Out = mix(A, Tint) where Tint holds 200 and 255 only: the values of a that
