@@ -1,5 +1,5 @@
 // Presenting a 3840 x 2160 Work in the window, from the copy to the pixels
-// being in the window's image (BM_Present, through Qt's repaint; BM_Draw,
+// being in the window's image (BM_Present, through the repaint it asks for; BM_Draw,
 // the canvas's drawing alone), against a plain fill of an image of the
 // window's client size at 32 bits. Runs on Qt's offscreen platform.
 
@@ -74,6 +74,8 @@ void BM_Present(benchmark::State& state)
     }
     for (auto _ : state) {
         form.Canvas()->CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
+        // The copy is drawn by the repaint it asks for, once the loop runs.
+        QCoreApplication::processEvents();
         benchmark::ClobberMemory();
     }
     threads::SetCount(threads::DefaultCount());

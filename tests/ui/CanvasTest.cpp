@@ -64,17 +64,48 @@ TEST_F(CanvasTest, PaintingMapsThePictureNearestNeighbourOverTheClientArea)
     ExpectMapping(form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
 }
 
-TEST_F(CanvasTest, CopyOutsidePaintingIsOnScreenWhenItReturns)
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(CanvasTest, CopiesOutsidePaintingAreShownByOneDrawOnceTheLoopHasRun)
 {
     test::ProcessFor(20);
     const int paintsBefore = paints;
-    picture->ScanLine(1)[3 * 2 + 1] = 0; // green of (2, 1)
-    form.Canvas()->CopyRect(form.ClientRect(), *picture->Canvas(), Rect(0, 0, 5, 3));
-    EXPECT_EQ(paints, paintsBefore) << "the copy draws itself, not through OnPaint";
-    const QImage shown = test::Presented(*form.Widget());
+    PaintCounter counter(*form.Widget());
     const TRect client = form.ClientRect();
     const QPoint inside(NearestSourceIndex(2, 5, client.Width()) + client.Width() / 10, client.Height() / 2);
-    EXPECT_EQ(qGreen(shown.pixel(inside)), 0);
+    form.Canvas()->CopyRect(client, *picture->Canvas(), Rect(0, 0, 5, 3));
+    picture->ScanLine(1)[3 * 2 + 1] = 0; // green of (2, 1)
+    form.Canvas()->CopyRect(client, *picture->Canvas(), Rect(0, 0, 5, 3));
+    EXPECT_EQ(counter.Paints, 0) << "nothing is drawn before the loop runs";
+    test::ProcessFor(20);
+    EXPECT_EQ(counter.Paints, 1);
+    EXPECT_EQ(paints, paintsBefore) << "the copies draw themselves, not through OnPaint";
+    EXPECT_EQ(qGreen(test::Presented(*form.Widget()).pixel(inside)), 0);
+}
+
+// A copy waiting for its paint is forgotten when the form is hidden, so
+// that a source gone by then is never read.
+TEST_F(CanvasTest, HidingTheFormDropsTheCopiesThatWait)
+{
+    auto gone = Pattern();
+    form.Canvas()->CopyRect(form.ClientRect(), *gone->Canvas(), Rect(0, 0, 5, 3));
+    form.Widget()->hide();
+    gone.reset();
+    form.Show();
+    test::ProcessFor(20);
+    ExpectMapping(form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
 }
 
 TEST_F(CanvasTest, ClipRectIsTheRepaintedAreaWhilePaintingAndTheClientAreaOtherwise)

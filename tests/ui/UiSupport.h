@@ -41,9 +41,11 @@ inline void ProcessFor(int milliseconds)
     ProcessUntil([] { return false; }, milliseconds);
 }
 
-// What the window shows: the offscreen platform's copy of its backing store.
+// What the window shows once the loop has run: the offscreen platform's
+// copy of its backing store.
 inline QImage Presented(QWidget& window)
 {
+    QCoreApplication::processEvents();
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
@@ -84,10 +85,16 @@ protected:
         const TRect area = Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1);
         TFormCanvas& canvas = *FForm.FCanvas;
         canvas.BeginPaint(painter, area);
-        if (!canvas.PendingCopyCovers(area))
+        if (!canvas.PendingCopiesCover(area))
             CallEvent(FForm.OnPaint, &FForm);
-        canvas.DrawPendingCopy();
+        canvas.DrawPendingCopies();
         canvas.EndPaint();
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        FForm.FCanvas->DropPendingCopies();
+        QWidget::hideEvent(event);
     }
 
     void closeEvent(QCloseEvent* event) override

@@ -122,17 +122,24 @@ void TFormCanvas::EndPaint()
     FPainter = nullptr;
 }
 
-bool TFormCanvas::PendingCopyCovers(const TRect& area) const noexcept
+bool TFormCanvas::PendingCopiesCover(const TRect& area) const
 {
-    return FPending && Intersect(FPending->Dest, area) == area;
+    return !FPending.empty() && FPendingArea.contains(ToQRect(area));
 }
 
-void TFormCanvas::DrawPendingCopy()
+void TFormCanvas::DrawPendingCopies()
 {
-    if (!FPending)
-        return;
-    Draw(*FPending);
-    FPending.reset();
+    // Taken first: a copy drawn here goes straight to the painter.
+    const std::vector<TCopy> pending = std::move(FPending);
+    DropPendingCopies();
+    for (const TCopy& copy : pending)
+        Draw(copy);
+}
+
+void TFormCanvas::DropPendingCopies() noexcept
+{
+    FPending.clear();
+    FPendingArea = QRegion();
 }
 
 void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
@@ -141,14 +148,19 @@ void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Sour
         Draw({Dest, &Source, SourceRect});
         return;
     }
-    // Qt draws on a widget only inside its paint event: repaint the
-    // destination now and draw the copy there.
+    // Qt draws on a widget only inside its paint event: ask for one. A
+    // hidden form gets no paint until it is shown, which raises OnPaint.
     const TRect area = Intersect(Dest, ClipRect());
-    if (area.IsEmpty())
+    if (area.IsEmpty() || !FWidget.isVisible())
         return;
-    FPending = TCopy{Dest, &Source, SourceRect};
-    FWidget.repaint(area.Left, area.Top, area.Width(), area.Height());
-    FPending.reset();
+    // A copy over the whole of an earlier one's area would hide it.
+    const QRect covered = ToQRect(area);
+    std::erase_if(FPending, [&](const TCopy& earlier) {
+        return covered.contains(ToQRect(Intersect(earlier.Dest, ClipRect())));
+    });
+    FPending.push_back({Dest, &Source, SourceRect});
+    FPendingArea += covered;
+    FWidget.update(covered);
 }
 
 // Samples the source straight into device pixels, so the cost follows the

@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -14,9 +15,12 @@ class QWidget;
 namespace vell {
 
 // The canvas of a form's client area. During a paint event it draws with
-// the event's painter, clipped to the area being repainted. Outside one,
-// a copy repaints its destination at once and draws there, so that what
-// it drew is on screen when CopyRect returns.
+// the event's painter, clipped to the area being repainted. Outside one, a
+// copy asks for a repaint of its destination and is drawn by that paint
+// event, which Qt sends before its event loop next waits: the window shows
+// the copy's source as it is then, and several copies in one turn of the
+// loop cost one draw. The source must live until that paint, or until the
+// form is hidden, which drops the copies that wait.
 //
 // Copies are worked out in device pixels over the whole device-pixel client
 // area, whatever the scale. Where the painter draws on a 32-bit image at the
@@ -36,12 +40,14 @@ public:
     // background of its own: EndPaint fills what no copy covered.
     void BeginPaint(QPainter& painter, const TRect& clip);
     void EndPaint();
-    // Whether a copy waits for the repaint that CopyRect asked for and
-    // covers all of `area`; the form then draws it instead of raising
+    // Whether the copies that wait for the repaint CopyRect asked for
+    // cover all of `area`; the form then draws them instead of raising
     // OnPaint (Qt may fold other pending repaints into the same event).
-    bool PendingCopyCovers(const TRect& area) const noexcept;
-    // Draws the copy that waits, if any.
-    void DrawPendingCopy();
+    bool PendingCopiesCover(const TRect& area) const;
+    // Draws the copies that wait, in the order they were made.
+    void DrawPendingCopies();
+    // Forgets them, for a form that is hidden before the paint comes.
+    void DropPendingCopies() noexcept;
 
     // The client area in device pixels: the native window's own size, which
     // at a fractional scale need not be the logical size times the scale.
@@ -59,7 +65,8 @@ private:
     QWidget& FWidget;
     QPainter* FPainter = nullptr;
     TRect FPaintClip;
-    std::optional<TCopy> FPending;
+    std::vector<TCopy> FPending;
+    QRegion FPendingArea;
 
     TStretchMap FMap;
     // While painting straight into the painter's image: that image, the
