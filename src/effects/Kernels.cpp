@@ -2,26 +2,18 @@
 
 #include "effects/ProcessorKernels.h"
 #include "effects/portable/PortableKernels.h"
+#include "platform/graphics/KernelSets.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <vector>
 
 namespace vell::effects {
 
 namespace {
 
-std::vector<const TKernels*> MakeAvailable()
-{
-    std::vector<const TKernels*> all{&portable::Kernels};
-    for (const TKernels* set : ProcessorKernels())
-        all.push_back(set);
-    return all;
-}
-
 std::atomic<const TKernels*>& Active() noexcept
 {
-    static std::atomic<const TKernels*> active{&ChooseKernels(std::getenv("VELL_KERNELS"))};
+    static std::atomic<const TKernels*> active{&KernelSetFromEnvironment(AvailableKernels())};
     return active;
 }
 
@@ -29,18 +21,13 @@ std::atomic<const TKernels*>& Active() noexcept
 
 std::span<const TKernels* const> AvailableKernels() noexcept
 {
-    static const std::vector<const TKernels*> available = MakeAvailable();
+    static const std::vector<const TKernels*> available = KernelSets(portable::Kernels, ProcessorKernels());
     return available;
 }
 
 const TKernels& ChooseKernels(const char* request) noexcept
 {
-    const auto available = AvailableKernels();
-    if (request)
-        for (const TKernels* set : available)
-            if (set->Name == request)
-                return *set;
-    return *available.back();
+    return ChooseKernelSet(AvailableKernels(), request);
 }
 
 const TKernels& ActiveKernels() noexcept

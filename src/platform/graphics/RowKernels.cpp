@@ -1,8 +1,8 @@
 #include "platform/graphics/RowKernels.h"
 
+#include "platform/graphics/KernelSets.h"
 #include "platform/graphics/ProcessorRowKernels.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace vell {
@@ -30,35 +30,17 @@ void FillPortable(std::uint32_t pixel, std::size_t count, std::uint32_t* out) no
 
 constexpr TRowKernels Portable{"portable", SamplePortable, ConvertPortable, FillPortable};
 
-std::vector<const TRowKernels*> MakeAvailable()
-{
-    std::vector<const TRowKernels*> all{&Portable};
-    for (const TRowKernels* set : ProcessorRowKernels())
-        all.push_back(set);
-    return all;
-}
-
-const TRowKernels& Choose(const char* request) noexcept
-{
-    const auto available = AvailableRowKernels();
-    if (request)
-        for (const TRowKernels* set : available)
-            if (set->Name == request)
-                return *set;
-    return *available.back();
-}
-
 } // namespace
 
 std::span<const TRowKernels* const> AvailableRowKernels() noexcept
 {
-    static const std::vector<const TRowKernels*> available = MakeAvailable();
+    static const std::vector<const TRowKernels*> available = KernelSets(Portable, ProcessorRowKernels());
     return available;
 }
 
 const TRowKernels& RowKernels() noexcept
 {
-    static const TRowKernels& chosen = Choose(std::getenv("VELL_KERNELS"));
+    static const TRowKernels& chosen = KernelSetFromEnvironment(AvailableRowKernels());
     return chosen;
 }
 
