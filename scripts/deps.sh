@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libxcb1-dev libgl-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils imagemagick xdotool
   libpng-dev librsvg2-bin desktop-file-utils appstream man-db

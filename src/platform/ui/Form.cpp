@@ -4,6 +4,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/FormCanvas.h"
 #include "platform/ui/PictureAccessible.h"
+#include "platform/ui/X11Geometry.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -71,8 +72,10 @@ public:
         QMetaObject::invokeMethod(
             this,
             [this, client] {
-                if (QWindow* shown = windowHandle(); shown && shown->handle())
+                if (QWindow* shown = windowHandle(); shown && shown->handle()) {
                     shown->handle()->setGeometry(client);
+                    SetX11ClientGeometry(*shown, client);
+                }
             },
             Qt::QueuedConnection);
     }
