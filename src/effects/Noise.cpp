@@ -74,7 +74,7 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
         state = Ahead(state, 5);
         std::uint8_t* at = nullptr;
         if (x < workWidth && y < workHeight) {
-            at = Work->Row(static_cast<std::int32_t>(y)) + 3 * static_cast<std::size_t>(x);
+            at = Work->PixelToChange(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
             __builtin_prefetch(at, 1);
         }
         return TDrawn{at, blue, green, red};

@@ -12,13 +12,16 @@ namespace vell {
 // address of row 0 and the row length of its store, refreshed on every
 // change notification, so that a pixel costs one multiplication and a
 // three-byte copy. Pixel access checks nothing: callers stay inside the
-// picture and use it only once the picture is 24-bit.
+// picture and use it only once the picture is 24-bit. A writable address
+// serves the call that takes it: taking it tells the picture's change
+// journal, which a window showing the picture reads at its next paint.
 class TRastrum : public TBitmap {
 public:
     TRastrum() = default;
 
     void WritePixel(std::int32_t X, std::int32_t Y, TPixel24 Value) noexcept
     {
+        Changes().AnyChange();
         std::uint8_t* const at = PixelAddress(X, Y);
         at[0] = Value.Blue;
         at[1] = Value.Green;
@@ -34,10 +37,27 @@ public:
     }
 
     // Start of row Y by the same rule as the pixels, for loops over a row.
-    std::uint8_t* Row(std::int32_t Y) noexcept { return FScanLine0 - static_cast<std::ptrdiff_t>(Y * FLineBytes); }
+    std::uint8_t* Row(std::int32_t Y) noexcept
+    {
+        Changes().AnyChange();
+        return FScanLine0 - static_cast<std::ptrdiff_t>(Y * FLineBytes);
+    }
     const std::uint8_t* Row(std::int32_t Y) const noexcept { return FScanLine0 - static_cast<std::ptrdiff_t>(Y * FLineBytes); }
 
-    std::uint8_t* ScanLine0() const noexcept { return FScanLine0; }
+    std::uint8_t* ScanLine0() const noexcept
+    {
+        Changes().AnyChange();
+        return FScanLine0;
+    }
+
+    // The address of pixel (X, Y), for a writer that changes pixels one by
+    // one: the picture's journal lists it, so that a window showing the
+    // picture redraws that pixel alone.
+    std::uint8_t* PixelToChange(std::int32_t X, std::int32_t Y)
+    {
+        Changes().PixelChange({X, Y});
+        return PixelAddress(X, Y);
+    }
     std::int32_t LineBytes() const noexcept { return FLineBytes; }
 
 protected:

@@ -261,6 +261,38 @@ TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
         }
 }
 
+// A presentation after pixels were changed one by one redraws those alone:
+// a change made behind the picture's back stays off the screen until a
+// change of anything, which redraws the whole mapping.
+TEST_F(WindowTest, PresentingAfterPixelsChangedOneByOneRedrawsThoseAlone)
+{
+    form->PresentWork();
+    const QImage before = test::Presented(*form->Widget());
+    TRastrum& work = *form->Work;
+    const auto device = [&](std::int32_t x, std::int32_t y) {
+        // The middle of the window pixels that show picture pixel (x, y).
+        return QPoint((2 * x + 1) * form->ClientWidth() / (2 * work.Width()),
+                      (2 * y + 1) * form->ClientHeight() / (2 * work.Height()));
+    };
+    std::uint8_t* unheard = const_cast<std::uint8_t*>(work.Store().Row(30)) + 3 * 20;
+    unheard[0] = 7, unheard[1] = 8, unheard[2] = 9;
+    const std::pair<std::int32_t, std::int32_t> listed[] = {{0, 47}, {63, 47}, {31, 40}, {5, 33}};
+    for (const auto& [x, y] : listed) {
+        std::uint8_t* at = work.PixelToChange(x, y);
+        at[0] = 1, at[1] = 2, at[2] = 3;
+    }
+    form->PresentWork();
+    const QImage after = test::Presented(*form->Widget());
+    for (const auto& [x, y] : listed)
+        EXPECT_EQ(after.pixel(device(x, y)), qRgb(3, 2, 1)) << "listed pixel " << x << "," << y;
+    EXPECT_EQ(after.pixel(device(20, 30)), before.pixel(device(20, 30)));
+
+    work.Row(0);
+    form->PresentWork();
+    EXPECT_EQ(test::Presented(*form->Widget()).pixel(device(20, 30)), qRgb(9, 8, 7));
+    ExpectPresented();
+}
+
 TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
 {
     // A colour that no control paints.

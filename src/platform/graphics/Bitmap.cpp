@@ -80,6 +80,7 @@ void TBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight)
 
 std::uint8_t* TBitmap::ScanLine(std::int32_t Row)
 {
+    FChanges.AnyChange();
     return const_cast<std::uint8_t*>(std::as_const(*this).ScanLine(Row));
 }
 
@@ -102,6 +103,7 @@ TCanvas* TBitmap::Canvas()
 void TBitmap::Changed(TObject* /*Sender*/)
 {
     FModified = true;
+    FChanges.AnyChange();
     if (OnChange)
         OnChange(this);
 }

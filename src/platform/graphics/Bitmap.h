@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeJournal.h"
 #include "Object.h"
 #include "PixelFormat.h"
 #include "PixelStore.h"
@@ -53,6 +54,10 @@ public:
     bool Modified() const noexcept { return FModified; }
     const PixelStore& Store() const noexcept { return FStore; }
 
+    // What changed since a window that shows the picture last looked. The
+    // journal is the watcher's, so even a picture seen as const keeps it.
+    TChangeJournal& Changes() const noexcept { return FChanges; }
+
     TNotifyEvent OnChange;
 
 protected:
@@ -65,6 +70,7 @@ private:
 
     PixelStore FStore;
     std::unique_ptr<TCanvas> FCanvas;
+    mutable TChangeJournal FChanges;
     bool FModified = false;
 };
 

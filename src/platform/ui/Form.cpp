@@ -112,6 +112,17 @@ protected:
 
     bool event(QEvent* event) override
     {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Resize:
+        case QEvent::ScreenChangeInternal:
+            // Qt may paint the next time into a new image.
+            FForm.FCanvas->ForgetShown();
+            break;
+        default:
+            break;
+        }
         const bool handled = QWidget::event(event);
         switch (event->type()) {
         case QEvent::Move:

@@ -9,6 +9,7 @@
 #include <qpa/qplatformwindow.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -113,8 +114,10 @@ void TFormCanvas::BeginPaint(QPainter& painter, const TRect& clip)
 void TFormCanvas::EndPaint()
 {
     if (FDirect) {
-        const std::vector<TRect> uncovered = Areas(FDeviceClip - FDrawn);
-        FillAreas(*FDirect, uncovered, WindowPixel(FWidget));
+        const QRegion uncovered = FDeviceClip - FDrawn;
+        FillAreas(*FDirect, Areas(uncovered), WindowPixel(FWidget));
+        if (FShown)
+            FShown->Region -= uncovered;
     }
     FDirect.reset();
     FDeviceClip = QRegion();
@@ -188,9 +191,7 @@ void TFormCanvas::Draw(const TCopy& copy)
         return;
 
     if (FDirect) {
-        const QRegion reached = FDeviceClip & ToQRect(covered);
-        FMap.Render(store, *FDirect, Areas(reached));
-        FDrawn += reached;
+        DrawDirect(*source, copy, covered);
         return;
     }
 
@@ -207,6 +208,40 @@ void TFormCanvas::Draw(const TCopy& copy)
     const TRect whole[] = {target};
     FMap.Render(store, surface, whole);
     FPainter->drawImage(QPointF(target.Left / ratio, target.Top / ratio), FImage);
+}
+
+// Into the window's own image, which keeps what earlier paints drew: where
+// it already shows the picture through the same mapping, and the picture
+// has since changed only in pixels its journal lists, only those are drawn.
+void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
+{
+    const PixelStore& store = source.Store();
+    const QRegion reached = FDeviceClip & ToQRect(covered);
+    FDrawn += reached;
+    const TRect client = DeviceClientRect();
+    const bool same = FShown && FShown->Source == &source && FShown->Dest == copy.Dest
+                      && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
+                      && FShown->StoreHeight == store.Height() && FShown->DeviceClient == client
+                      && FShown->Image == FDirect->Bits && FShown->Stride == FDirect->Stride;
+    bool known = false;
+    const std::span<const TPixelAt> changed =
+        same ? source.Changes().PixelsSince(FShown->Watch, known) : std::span<const TPixelAt>();
+    // Most pixels a watch lists before a whole redraw is the cheaper.
+    const auto mostPixels = static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
+
+    if (known && reached == FShown->Region) {
+        FMap.RenderPixels(store, *FDirect, changed, Areas(reached));
+        FShown->Watch = source.Changes().Watch(mostPixels);
+        return;
+    }
+    FMap.Render(store, *FDirect, Areas(reached));
+    if (known) {
+        // Drawn afresh, the reached part agrees with the watch too.
+        FShown->Region += reached;
+        return;
+    }
+    FShown = TShown{&source, source.Changes().Watch(mostPixels), copy.Dest, copy.SourceRect, client,
+                    store.Width(), store.Height(), FDirect->Bits, FDirect->Stride, reached};
 }
 
 } // namespace vell

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRegion>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -48,6 +50,9 @@ public:
     void DrawPendingCopies();
     // Forgets them, for a form that is hidden before the paint comes.
     void DropPendingCopies() noexcept;
+    // Forgets what the window's image shows, for when Qt may give the next
+    // paint a new image: on showing, hiding and resizing.
+    void ForgetShown() noexcept { FShown.reset(); }
 
     // The client area in device pixels: the native window's own size, which
     // at a fractional scale need not be the logical size times the scale.
@@ -59,7 +64,21 @@ private:
         TCanvas* Source;
         TRect SourceRect;
     };
+    // What the window's image holds of one picture: the picture as it was
+    // when its journal's watch began, plus what the journal lists since,
+    // over Region, through the mapping and into the image named here.
+    struct TShown {
+        const TBitmap* Source = nullptr;
+        std::uint64_t Watch = 0;
+        TRect Dest, SourceRect, DeviceClient;
+        std::int32_t StoreWidth = 0, StoreHeight = 0;
+        const std::uint8_t* Image = nullptr;
+        std::ptrdiff_t Stride = 0;
+        QRegion Region;
+    };
+
     void Draw(const TCopy& copy);
+    void DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered);
     TRect ToDevice(const TRect& logical) const;
 
     QWidget& FWidget;
@@ -74,6 +93,8 @@ private:
     std::optional<TSurface32> FDirect;
     QRegion FDeviceClip;
     QRegion FDrawn;
+    // Lets a paint after a picture changed a few pixels redraw those alone.
+    std::optional<TShown> FShown;
     // Otherwise copies go through this image, reallocated only when the
     // size or the scale changes.
     QImage FImage;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace vell {
 
@@ -23,6 +24,22 @@ void ValidRun(std::int32_t destLength, std::int32_t sourceStart, std::int32_t so
     last = destLength;
     while (last > first && sourceStart + NearestSourceIndex(last - 1, destLength, sourceLength) >= limit)
         --last;
+}
+
+// For each source index from first to last, the first position of
+// `sources` (ascending, in steps of `unit`) that holds it or a later one,
+// then one past the end.
+std::vector<std::int32_t> Starts(const std::vector<std::int32_t>& sources, std::int32_t first, std::int32_t last,
+                                 std::int32_t unit)
+{
+    std::vector<std::int32_t> starts(static_cast<std::size_t>(last - first + 2));
+    std::size_t at = 0;
+    for (std::int32_t k = first; k <= last + 1; ++k) {
+        while (at < sources.size() && sources[at] / unit < k)
+            ++at;
+        starts[static_cast<std::size_t>(k - first)] = static_cast<std::int32_t>(at);
+    }
+    return starts;
 }
 
 } // namespace
@@ -56,6 +73,11 @@ void TStretchMap::Prepare(const TRect& dest, const TRect& sourceRect, std::int32
     FAdjacent = true;
     for (std::size_t i = 1; i < FColumns.size() && FAdjacent; ++i)
         FAdjacent = FColumns[i] == FColumns[i - 1] + 3;
+
+    FFirstColumn = FColumns.front() / 3;
+    FColumnStarts = Starts(FColumns, FFirstColumn, FColumns.back() / 3, 3);
+    FFirstRow = FRows.front();
+    FRowStarts = Starts(FRows, FFirstRow, FRows.back(), 1);
 }
 
 void TStretchMap::Render(const PixelStore& store, const TSurface32& surface, std::span<const TRect> areas) const
@@ -96,6 +118,63 @@ void TStretchMap::Render(const PixelStore& store, const TSurface32& surface, std
             }
         }
     });
+}
+
+void TStretchMap::RenderPixels(const PixelStore& store, const TSurface32& surface, std::span<const TPixelAt> pixels,
+                               std::span<const TRect> areas) const
+{
+    if (FCovered.IsEmpty())
+        return;
+    // The destination of a pixel: a run of columns and of rows.
+    const auto reachOf = [this](const TPixelAt& pixel) {
+        const std::int32_t column = pixel.X - FFirstColumn, row = pixel.Y - FFirstRow;
+        if (column < 0 || row < 0 || column + 1 >= static_cast<std::int32_t>(FColumnStarts.size())
+            || row + 1 >= static_cast<std::int32_t>(FRowStarts.size()))
+            return TRect{};
+        const auto c = static_cast<std::size_t>(column), r = static_cast<std::size_t>(row);
+        return Rect(FCovered.Left + FColumnStarts[c], FCovered.Top + FRowStarts[r], FCovered.Left + FColumnStarts[c + 1],
+                    FCovered.Top + FRowStarts[r + 1]);
+    };
+    // The pixels lie anywhere in the picture. Taken row by row, the rows of
+    // the window's image are reached in memory order (its pages are small,
+    // so that jumping around costs a page walk a pixel), and a few are
+    // fetched ahead, so that their trips to memory overlap. Every pixel
+    // takes the picture's value of now, so their order is free. Bucket 0
+    // holds the pixels above the rows, then one bucket a row, then those
+    // below; starts[b] is where bucket b begins.
+    const auto bucketOf = [this](const TPixelAt& pixel) {
+        return static_cast<std::size_t>(std::clamp(pixel.Y - FFirstRow + 1, 0, static_cast<std::int32_t>(FRowStarts.size())));
+    };
+    std::vector<std::int32_t> starts(FRowStarts.size() + 2, 0);
+    for (const TPixelAt& pixel : pixels)
+        ++starts[bucketOf(pixel) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<TPixelAt> byRow(pixels.size());
+    for (const TPixelAt& pixel : pixels)
+        byRow[static_cast<std::size_t>(starts[bucketOf(pixel)]++)] = pixel;
+    pixels = byRow;
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (i + Ahead < pixels.size()) {
+            const TPixelAt& next = pixels[i + Ahead];
+            const TRect reach = reachOf(next);
+            if (!reach.IsEmpty()) {
+                __builtin_prefetch(store.Row(next.Y) + 3 * static_cast<std::ptrdiff_t>(next.X));
+                __builtin_prefetch(surface.Row(reach.Top) + reach.Left, 1);
+            }
+        }
+        const TPixelAt& pixel = pixels[i];
+        const TRect reach = reachOf(pixel);
+        if (reach.IsEmpty())
+            continue;
+        const std::uint32_t value = OpaquePixel(store.Row(pixel.Y) + 3 * static_cast<std::ptrdiff_t>(pixel.X));
+        for (const TRect& area : areas) {
+            const std::int32_t left = std::max(reach.Left, area.Left), right = std::min(reach.Right, area.Right);
+            const std::int32_t top = std::max(reach.Top, area.Top), bottom = std::min(reach.Bottom, area.Bottom);
+            for (std::int32_t y = top; y < bottom; ++y)
+                std::fill(surface.Row(y) + left, surface.Row(y) + std::max(left, right), value);
+        }
+    }
 }
 
 void FillAreas(const TSurface32& surface, std::span<const TRect> areas, std::uint32_t pixel) noexcept

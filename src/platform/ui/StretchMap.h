@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/ChangeJournal.h"
 #include "platform/graphics/Types.h"
 
 #include <cstddef>
@@ -41,6 +42,9 @@ public:
     // split over the worker threads. Rows that repeat their source row are
     // copied from the row above.
     void Render(const PixelStore& Store, const TSurface32& Surface, std::span<const TRect> Areas) const;
+    // The same for the destination pixels of some source pixels only.
+    void RenderPixels(const PixelStore& Store, const TSurface32& Surface, std::span<const TPixelAt> Pixels,
+                      std::span<const TRect> Areas) const;
 
 private:
     TRect FDest, FSourceRect;
@@ -48,6 +52,10 @@ private:
     TRect FCovered;
     std::vector<std::int32_t> FColumns; // byte offset in a source row, per covered column
     std::vector<std::int32_t> FRows;    // source row, per covered row
+    // The covered columns that sample source column FFirstColumn + k run
+    // from FColumnStarts[k] to FColumnStarts[k + 1]; the same for rows.
+    std::int32_t FFirstColumn = 0, FFirstRow = 0;
+    std::vector<std::int32_t> FColumnStarts, FRowStarts;
     bool FAdjacent = false;             // the columns are the source's, one to one
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vell {
+
+// One pixel of a picture, by column and row.
+struct TPixelAt {
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// What has changed in a picture since whoever shows it last looked: either
+// anything at all, or a short list of single pixels. A window that watches
+// the picture it shows then redraws only those pixels.
+//
+// Every access that hands out writable pixels counts as a change of
+// anything, from any thread; only a writer that names its pixels one by
+// one, on the thread that shows the picture, keeps the list.
+class TChangeJournal {
+public:
+    void AnyChange() noexcept { FAny.store(true, std::memory_order_relaxed); }
+
+    // One pixel changes. Listed while someone watches and the list is short
+    // enough; otherwise anything may have changed.
+    void PixelChange(TPixelAt Pixel)
+    {
+        if (FWatch == 0 || FAny.load(std::memory_order_relaxed) || FPixels.size() >= FMostPixels) {
+            Forget();
+            return;
+        }
+        FPixels.push_back(Pixel);
+    }
+
+    // Starts a new watch and forgets everything before it. The token it
+    // returns names the watch; the list holds at most MostPixels.
+    std::uint64_t Watch(std::size_t MostPixels);
+
+    // The pixels changed since the watch Token began, or nothing when
+    // anything may have changed, or when another watch has begun since.
+    std::span<const TPixelAt> PixelsSince(std::uint64_t Token, bool& Known) const noexcept
+    {
+        Known = Token != 0 && Token == FWatch && !FAny.load(std::memory_order_relaxed);
+        return Known ? std::span<const TPixelAt>(FPixels) : std::span<const TPixelAt>();
+    }
+
+private:
+    void Forget() noexcept
+    {
+        AnyChange();
+        FPixels.clear();
+    }
+
+    std::atomic<bool> FAny{true};
+    std::uint64_t FWatch = 0;
+    std::size_t FMostPixels = 0;
+    std::vector<TPixelAt> FPixels;
+};
+
+} // namespace vell
