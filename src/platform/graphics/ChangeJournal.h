@@ -23,12 +23,17 @@ struct TPixelAt {
 // one, on the thread that shows the picture, keeps the list.
 class TChangeJournal {
 public:
-    void AnyChange() noexcept { FAny.store(true, std::memory_order_relaxed); }
+    void AnyChange() noexcept
+    {
+        FAny.store(true, std::memory_order_relaxed);
+        Step();
+    }
 
     // One pixel changes. Listed while someone watches and the list is short
     // enough; otherwise anything may have changed.
     void PixelChange(TPixelAt Pixel)
     {
+        Step();
         if (FWatch == 0 || FAny.load(std::memory_order_relaxed) || FPixels.size() >= FMostPixels) {
             Forget();
             return;
@@ -48,6 +53,15 @@ public:
         return Known ? std::span<const TPixelAt>(FPixels) : std::span<const TPixelAt>();
     }
 
+    TChangeJournal() noexcept;
+
+    // A number that differs from any earlier one read of it after each
+    // change: equal numbers mean no change between the two readings.
+    std::uint64_t Version() const noexcept { return FVersion.load(std::memory_order_relaxed); }
+    // A number no other journal has had, so that a picture made where a
+    // freed one was is never taken for it.
+    std::uint64_t Identity() const noexcept { return FIdentity; }
+
 private:
     void Forget() noexcept
     {
@@ -55,7 +69,14 @@ private:
         FPixels.clear();
     }
 
+    // Not one atomic step, for the writers on several threads: each stores
+    // one more than some value it read, so that after a reading every store
+    // lies above it, which is all Version promises.
+    void Step() noexcept { FVersion.store(FVersion.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
     std::atomic<bool> FAny{true};
+    std::atomic<std::uint64_t> FVersion{0};
+    std::uint64_t FIdentity;
     std::uint64_t FWatch = 0;
     std::size_t FMostPixels = 0;
     std::vector<TPixelAt> FPixels;
