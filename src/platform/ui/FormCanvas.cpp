@@ -219,7 +219,7 @@ void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRe
     const QRegion reached = FDeviceClip & ToQRect(covered);
     FDrawn += reached;
     const TRect client = DeviceClientRect();
-    const bool same = FShown && FShown->Source == &source && FShown->Dest == copy.Dest
+    const bool same = FShown && FShown->Picture == source.Changes().Identity() && FShown->Dest == copy.Dest
                       && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
                       && FShown->StoreHeight == store.Height() && FShown->DeviceClient == client
                       && FShown->Image == FDirect->Bits && FShown->Stride == FDirect->Stride;
@@ -228,7 +228,6 @@ void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRe
         same ? source.Changes().PixelsSince(FShown->Watch, known) : std::span<const TPixelAt>();
     // Most pixels a watch lists before a whole redraw is the cheaper.
     const auto mostPixels = static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
-
     if (known && reached == FShown->Region) {
         FMap.RenderPixels(store, *FDirect, changed, Areas(reached));
         FShown->Watch = source.Changes().Watch(mostPixels);
@@ -240,7 +239,7 @@ void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRe
         FShown->Region += reached;
         return;
     }
-    FShown = TShown{&source, source.Changes().Watch(mostPixels), copy.Dest, copy.SourceRect, client,
+    FShown = TShown{source.Changes().Identity(), source.Changes().Watch(mostPixels), copy.Dest, copy.SourceRect, client,
                     store.Width(), store.Height(), FDirect->Bits, FDirect->Stride, reached};
 }
 

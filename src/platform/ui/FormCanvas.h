@@ -68,7 +68,7 @@ private:
     // when its journal's watch began, plus what the journal lists since,
     // over Region, through the mapping and into the image named here.
     struct TShown {
-        const TBitmap* Source = nullptr;
+        std::uint64_t Picture = 0; // its journal's identity
         std::uint64_t Watch = 0;
         TRect Dest, SourceRect, DeviceClient;
         std::int32_t StoreWidth = 0, StoreHeight = 0;
