@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vell {
 
@@ -50,14 +51,12 @@ public:
         return FScanLine0;
     }
 
-    // The address of pixel (X, Y), for a writer that changes pixels one by
-    // one: the picture's journal lists it, so that a window showing the
-    // picture redraws that pixel alone.
-    std::uint8_t* PixelToChange(std::int32_t X, std::int32_t Y)
-    {
-        Changes().PixelChange({X, Y});
-        return PixelAddress(X, Y);
-    }
+    // For a writer that changes pixels one by one: the address of pixel
+    // (X, Y), told to nobody yet. The writer then lists the pixels it wrote
+    // with PixelsChanged, before the picture is next shown, so that a window
+    // showing the picture redraws those alone.
+    std::uint8_t* PixelToChange(std::int32_t X, std::int32_t Y) noexcept { return PixelAddress(X, Y); }
+    void PixelsChanged(std::span<const TPixelAt> Pixels) { Changes().PixelsChange(Pixels); }
     std::int32_t LineBytes() const noexcept { return FLineBytes; }
 
 protected:

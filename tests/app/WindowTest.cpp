@@ -277,10 +277,13 @@ TEST_F(WindowTest, PresentingAfterPixelsChangedOneByOneRedrawsThoseAlone)
     std::uint8_t* unheard = const_cast<std::uint8_t*>(work.Store().Row(30)) + 3 * 20;
     unheard[0] = 7, unheard[1] = 8, unheard[2] = 9;
     const std::pair<std::int32_t, std::int32_t> listed[] = {{0, 47}, {63, 47}, {31, 40}, {5, 33}};
+    std::vector<TPixelAt> pixels;
     for (const auto& [x, y] : listed) {
         std::uint8_t* at = work.PixelToChange(x, y);
         at[0] = 1, at[1] = 2, at[2] = 3;
+        pixels.push_back({x, y});
     }
+    work.PixelsChanged(pixels);
     form->PresentWork();
     const QImage after = test::Presented(*form->Widget());
     for (const auto& [x, y] : listed)

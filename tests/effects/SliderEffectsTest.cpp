@@ -54,7 +54,12 @@ TEST_P(SliderEffects, APassRepeatedOnUnchangedPicturesIsSkippedAndAnyChangeRunsI
     const Change changes[] = {
         {"Work written pixel by pixel", [](TRastrum& work) { work.WritePixel(3, 4, {9, 9, 9}); }},
         {"Work written through a row", [](TRastrum& work) { work.Row(2)[0] = 9; }},
-        {"Work changed one listed pixel", [](TRastrum& work) { work.PixelToChange(5, 5)[1] = 9; }},
+        {"Work changed in a listed pixel",
+         [](TRastrum& work) {
+             work.PixelToChange(5, 5)[1] = 9;
+             const TPixelAt pixel{5, 5};
+             work.PixelsChanged({&pixel, 1});
+         }},
         {"the landscape written", [&](TRastrum&) { landscape->Row(6)[5] ^= 1; }},
         {"the leaves given a new store", [&](TRastrum&) { leafs->SetSize(13, 7); }, true},
     };

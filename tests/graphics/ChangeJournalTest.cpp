@@ -25,8 +25,8 @@ TEST(ChangeJournal, ListsSinglePixelsOnlyWhileWatchedAndShort)
     EXPECT_FALSE(known) << "no watch, nothing known";
 
     std::uint64_t watch = journal.Watch(3);
-    journal.PixelChange({1, 2});
-    journal.PixelChange({4, 0});
+    journal.PixelsChange(std::vector<TPixelAt>{{1, 2}});
+    journal.PixelsChange(std::vector<TPixelAt>{{4, 0}});
     EXPECT_EQ(Listed(journal, watch, known), (std::vector<std::pair<int, int>>{{1, 2}, {4, 0}}));
     EXPECT_TRUE(known);
 
@@ -36,14 +36,14 @@ TEST(ChangeJournal, ListsSinglePixelsOnlyWhileWatchedAndShort)
     Listed(journal, watch, known);
     EXPECT_FALSE(known) << "an earlier watch is over";
 
-    for (int i = 0; i < 4; ++i)
-        journal.PixelChange({i, i});
+    journal.PixelsChange(std::vector<TPixelAt>{{0, 0}, {1, 1}});
+    journal.PixelsChange(std::vector<TPixelAt>{{2, 2}, {3, 3}});
     Listed(journal, next, known);
     EXPECT_FALSE(known) << "more pixels than the watch keeps";
 
     watch = journal.Watch(3);
     journal.AnyChange();
-    journal.PixelChange({0, 0});
+    journal.PixelsChange(std::vector<TPixelAt>{{0, 0}});
     Listed(journal, watch, known);
     EXPECT_FALSE(known) << "anything may have changed";
 }

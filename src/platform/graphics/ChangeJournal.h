@@ -29,17 +29,20 @@ public:
         Step();
     }
 
-    // One pixel changes. Listed while someone watches and the list is short
-    // enough; otherwise anything may have changed.
-    void PixelChange(TPixelAt Pixel)
+    // Single pixels change. Listed while someone watches and the list stays
+    // short enough; otherwise anything may have changed.
+    void PixelsChange(std::span<const TPixelAt> Pixels)
     {
         Step();
-        if (FWatch == 0 || FAny.load(std::memory_order_relaxed) || FPixels.size() >= FMostPixels) {
+        if (FWatch == 0 || FAny.load(std::memory_order_relaxed) || Pixels.size() > FMostPixels - FPixels.size()) {
             Forget();
             return;
         }
-        FPixels.push_back(Pixel);
+        FPixels.insert(FPixels.end(), Pixels.begin(), Pixels.end());
     }
+
+    // Whether someone watches, so that listing pixels is worth a writer's while.
+    bool Watched() const noexcept { return FWatch != 0; }
 
     // Starts a new watch and forgets everything before it. The token it
     // returns names the watch; the list holds at most MostPixels.
