@@ -59,6 +59,13 @@ TPictures& PicturesOf(int width, int height)
     return *slot;
 }
 
+// A slider pass asked for again on unchanged pictures is skipped; each timed
+// pass runs as after a change of Work.
+void Touch(TRastrum& work)
+{
+    work.Changes().AnyChange();
+}
+
 void SetPixels(benchmark::State& state, std::int64_t pixels)
 {
     state.SetItemsProcessed(state.iterations() * pixels);
@@ -80,8 +87,10 @@ void BM_LeafBlend(benchmark::State& state)
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const TPathScope path(state.range(2));
     auto& p = PicturesOf(w, h);
-    for (auto _ : state)
+    for (auto _ : state) {
+        Touch(p.Work);
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
+    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -97,8 +106,10 @@ void BM_LeafBlendThreads(benchmark::State& state)
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const TThreadScope threads(state.range(2));
     auto& p = PicturesOf(w, h);
-    for (auto _ : state)
+    for (auto _ : state) {
+        Touch(p.Work);
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
+    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -117,8 +128,10 @@ void BM_TintFadeThreads(benchmark::State& state)
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const TThreadScope threads(state.range(2));
     auto& p = PicturesOf(w, h);
-    for (auto _ : state)
+    for (auto _ : state) {
+        Touch(p.Work);
         TintFade(&p.Landscape, &p.Work, TintPosition);
+    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -129,8 +142,10 @@ void BM_LeafBlendAt(benchmark::State& state)
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto& p = PicturesOf(w, h);
     const auto position = static_cast<std::int32_t>(state.range(2));
-    for (auto _ : state)
+    for (auto _ : state) {
+        Touch(p.Work);
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position);
+    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -164,8 +179,10 @@ void BM_TintFade(benchmark::State& state)
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const TPathScope path(state.range(2));
     auto& p = PicturesOf(w, h);
-    for (auto _ : state)
+    for (auto _ : state) {
+        Touch(p.Work);
         TintFade(&p.Landscape, &p.Work, TintPosition);
+    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
