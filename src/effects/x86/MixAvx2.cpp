@@ -49,18 +49,34 @@ inline TStep Step(const std::uint8_t* a, const std::uint8_t* b, const TMixConsta
         // X <= 25500 in one multiply-add, which cannot saturate.
         const __m256i x = _mm256_maddubs_epi16(s.Pairs[h], k.Weights);
         s.Quotient[h] = _mm256_srli_epi16(_mm256_mulhi_epu16(x, k.Multiplier), QuotientShift - 16);
-        s.Whole[h] = _mm256_cmpeq_epi16(x, _mm256_mullo_epi16(s.Quotient[h], k.Hundred));
+        // q x 100 by a multiply-add of q's low byte, which the compiler keeps
+        // as one instruction where it would turn a multiply into shifts.
+        s.Whole[h] = _mm256_cmpeq_epi16(x, _mm256_maddubs_epi16(s.Quotient[h], k.Hundred));
     }
     s.Quotients = _mm256_packus_epi16(s.Quotient[0], s.Quotient[1]);
     return s;
 }
 
-// The highest set bit of each nibble.
-inline __m256i NibbleHighBits() noexcept
+// For a value of at most 255, all ones up to its highest set bit, from its
+// high nibble (with the four below) or, where that is 0, its low one.
+struct TSmears {
+    std::uint8_t High[16], Low[16];
+};
+
+constexpr TSmears MakeSmears() noexcept
 {
-    return _mm256_setr_epi8(0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8,
-                            8);
+    TSmears t{};
+    for (unsigned n = 0; n < 16; ++n) {
+        unsigned smear = 0;
+        while (smear < n)
+            smear = smear * 2 + 1;
+        t.Low[n] = static_cast<std::uint8_t>(smear);
+        t.High[n] = static_cast<std::uint8_t>(n == 0 ? 0 : (smear << 4) | 15u);
+    }
+    return t;
 }
+
+constexpr TSmears Smears = MakeSmears();
 
 // The rounding form's constants as vectors.
 struct TRoundingConstants {
@@ -69,9 +85,9 @@ struct TRoundingConstants {
         __m128i Shift;
     };
     TProduct First, Second;
-    __m128i HalfShift, HalfShiftAbove;
-    __m256i LeastHalf; // H for q = 1
-    __m256i HighBits, PowerBits, LowNibble, One;
+    __m256i SmearHigh, SmearLow;
+    __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh;
+    __m256i LowNibble, LowNibble8, One, One8, ToLowTable, LowByte;
 
     static TProduct Of(const TMixRounding::TProduct& p) noexcept
     {
@@ -80,15 +96,14 @@ struct TRoundingConstants {
     }
 
     explicit TRoundingConstants(const TMixRounding& r) noexcept
-        : First(Of(r.First)), Second(Of(r.Second)), HalfShift(_mm_cvtsi32_si128(r.HalfSpacingShift)),
-          HalfShiftAbove(_mm_cvtsi32_si128(r.HalfSpacingShift + 5)),
-          LeastHalf(_mm256_set1_epi16(static_cast<short>(1 << r.HalfSpacingShift))), HighBits(NibbleHighBits()),
-          // The least power of two above v for v > 0, the one for q = v + 1.
-          // Index 0 must give 0: it is also what the high byte of each
-          // 16-bit lane looks up.
-          PowerBits(_mm256_setr_epi8(0, 2, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 0, 2, 4, 4, 8, 8, 8, 8, 16,
-                                     16, 16, 16, 16, 16, 16, 16)),
-          LowNibble(_mm256_set1_epi16(15)), One(_mm256_set1_epi16(1))
+        : First(Of(r.First)), Second(Of(r.Second)), SmearHigh(BothHalves(Smears.High)), SmearLow(BothHalves(Smears.Low)),
+          HalfLowFromHigh(BothHalves(r.HalfSpacings.LowFromHigh.data())),
+          HalfLowFromLow(BothHalves(r.HalfSpacings.LowFromLow.data())),
+          HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())), LowNibble(_mm256_set1_epi16(15)),
+          LowNibble8(_mm256_set1_epi8(15)), One(_mm256_set1_epi16(1)), One8(_mm256_set1_epi8(1)),
+          // Added to a byte below 16 it keeps the low nibble; from 16 up it
+          // sets the top bit, for which a byte shuffle gives 0.
+          ToLowTable(_mm256_set1_epi8(0x70)), LowByte(_mm256_set1_epi16(0xFF))
     {
     }
 };
@@ -100,44 +115,51 @@ template <THalfway Halfway>
 inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const TRoundingConstants& k) noexcept
 {
     const __m256i exact = _mm256_mullo_epi16(v, p.Multiplier);
-    const __m256i excess = _mm256_mulhi_epu16(v, p.Excess); // at most 255
-    // The highest dropped bit's half: the highest set bit of the excess.
-    const __m256i half =
-        _mm256_max_epi16(_mm256_slli_epi16(_mm256_shuffle_epi8(k.HighBits, _mm256_srli_epi16(excess, 4)), 4),
-                         _mm256_shuffle_epi8(k.HighBits, _mm256_and_si256(excess, k.LowNibble)));
-    const __m256i twice = _mm256_add_epi16(half, half);
-    // The dropped bits' mask; none where nothing is dropped.
-    const __m256i dropped = _mm256_subs_epu16(twice, k.One);
+    const __m256i excess = _mm256_mulhi_epu16(v, p.Excess); // at most 254
+    // The dropped bits' mask: all ones up to the excess's highest bit.
+    const __m256i dropped = _mm256_max_epu8(_mm256_shuffle_epi8(k.SmearHigh, _mm256_srli_epi16(excess, 4)),
+                                            _mm256_shuffle_epi8(k.SmearLow, _mm256_and_si256(excess, k.LowNibble)));
     __m256i rounded;
     if constexpr (Halfway == THalfway::Up) {
-        rounded = _mm256_add_epi16(exact, half);
+        // (dropped + 1) / 2, the highest dropped bit's half.
+        rounded = _mm256_add_epi16(exact, _mm256_avg_epu16(dropped, _mm256_setzero_si256()));
     } else if constexpr (Halfway == THalfway::Down) {
         rounded = _mm256_add_epi16(exact, _mm256_srli_epi16(dropped, 1));
     } else {
         // One more than down where the kept part is odd (-1 where it is,
         // and where nothing is dropped, which cancels the -1 of down).
+        const __m256i half = _mm256_avg_epu16(dropped, _mm256_setzero_si256());
+        const __m256i twice = _mm256_add_epi16(half, half);
         const __m256i odd = _mm256_cmpeq_epi16(_mm256_and_si256(exact, twice), twice);
         rounded = _mm256_sub_epi16(_mm256_add_epi16(exact, _mm256_sub_epi16(half, k.One)), odd);
     }
     return _mm256_sll_epi16(_mm256_andnot_si256(dropped, rounded), p.Shift);
 }
 
-// -1 in the 16-bit lanes of one half of a step whose whole sum comes out lower.
-template <THalfway First, THalfway Second>
-inline __m256i LowerByRounding(const TStep& s, int h, const TRoundingConstants& k) noexcept
+// H for the 32 quotients of a step, as 16-bit lanes in the order of the
+// pairs: the least power of two >= q from q - 1's nibbles (q = 0 counts as
+// 1; its pair, 0 and 0, is exact).
+inline void HalfSpacings(const TStep& s, const TRoundingConstants& k, __m256i (&half)[2]) noexcept
 {
-    const __m256i a = _mm256_and_si256(s.Pairs[h], _mm256_set1_epi16(0xFF));
+    const __m256i v = _mm256_subs_epu8(s.Quotients, k.One8);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), k.LowNibble8);
+    const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfLowFromHigh, high),
+                                        _mm256_shuffle_epi8(k.HalfLowFromLow, _mm256_adds_epu8(v, k.ToLowTable)));
+    const __m256i top = _mm256_shuffle_epi8(k.HalfHighFromHigh, high);
+    half[0] = _mm256_unpacklo_epi8(low, top);
+    half[1] = _mm256_unpackhi_epi8(low, top);
+}
+
+// D in the 16-bit lanes of one half of a step: negative where the whole
+// sum comes out lower, and 0 where the sum is not whole.
+template <THalfway First, THalfway Second>
+inline __m256i LowerByRounding(const TStep& s, int h, __m256i half, const TRoundingConstants& k) noexcept
+{
+    const __m256i a = _mm256_and_si256(s.Pairs[h], k.LowByte);
     const __m256i b = _mm256_srli_epi16(s.Pairs[h], 8);
-    // H from the least power of two >= q, from q - 1's nibbles (q = 0
-    // counts as 1; its pair, 0 and 0, is exact).
-    const __m256i v = _mm256_subs_epu16(s.Quotient[h], k.One);
-    const __m256i power = _mm256_max_epi16(
-        _mm256_max_epi16(_mm256_sll_epi16(_mm256_shuffle_epi8(k.HighBits, _mm256_srli_epi16(v, 4)), k.HalfShiftAbove),
-                         _mm256_sll_epi16(_mm256_shuffle_epi8(k.PowerBits, _mm256_and_si256(v, k.LowNibble)), k.HalfShift)),
-        k.LeastHalf);
     const __m256i d =
-        _mm256_add_epi16(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)), power);
-    return _mm256_and_si256(_mm256_srai_epi16(d, 15), s.Whole[h]);
+        _mm256_add_epi16(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)), half);
+    return _mm256_and_si256(d, s.Whole[h]);
 }
 
 template <THalfway First, THalfway Second>
@@ -149,9 +171,13 @@ void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const TStep s = Step(a + i, b + i, constants);
-        const __m256i lower = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, rounding),
-                                                 LowerByRounding<First, Second>(s, 1, rounding));
-        // -1 a byte where lower: adding subtracts one.
+        __m256i half[2];
+        HalfSpacings(s, rounding, half);
+        // Packing keeps each lane's sign: -1 a byte where lower, and adding
+        // that subtracts one.
+        const __m256i d = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, half[0], rounding),
+                                             LowerByRounding<First, Second>(s, 1, half[1], rounding));
+        const __m256i lower = _mm256_cmpgt_epi8(_mm256_setzero_si256(), d);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(s.Quotients, lower));
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
@@ -193,12 +219,14 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         // then bit b & 7.
         const __m256i index = _mm256_and_si256(_mm256_srli_epi16(s.B, 3), fifteen);
         __m256i fromLow = _mm256_setzero_si256(), fromHigh = _mm256_setzero_si256();
+        // A lane matches at most one set of each half, so taking the
+        // matching set's byte needs no merge with the others.
+#pragma GCC unroll 4
         for (int k = 0; k < lowCount; ++k)
-            fromLow = _mm256_or_si256(fromLow, _mm256_and_si256(_mm256_cmpeq_epi8(diff, difference[k]),
-                                                                _mm256_shuffle_epi8(bits[k], index)));
+            fromLow = _mm256_blendv_epi8(fromLow, _mm256_shuffle_epi8(bits[k], index), _mm256_cmpeq_epi8(diff, difference[k]));
+#pragma GCC unroll 4
         for (int k = lowCount; k < n; ++k)
-            fromHigh = _mm256_or_si256(fromHigh, _mm256_and_si256(_mm256_cmpeq_epi8(diff, difference[k]),
-                                                                  _mm256_shuffle_epi8(bits[k], index)));
+            fromHigh = _mm256_blendv_epi8(fromHigh, _mm256_shuffle_epi8(bits[k], index), _mm256_cmpeq_epi8(diff, difference[k]));
         // b's top bit picks the half.
         const __m256i set = _mm256_blendv_epi8(fromLow, fromHigh, s.B);
         const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(s.B, seven));
