@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <iterator>
+
 namespace vell::effects::avx2 {
 
 namespace {
@@ -195,15 +197,17 @@ constexpr TMixRowFunction ByRoundingFrom[3] = {MixByRounding<First, THalfway::Ev
 constexpr const TMixRowFunction* ByRounding[3] = {ByRoundingFrom<THalfway::Even>, ByRoundingFrom<THalfway::Up>,
                                                   ByRoundingFrom<THalfway::Down>};
 
+// Count is the position's number of sets, so that the loop over them
+// unrolls into straight code.
+template <int Count>
 void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
                     const TMixCorrections& corrections) noexcept
 {
     const TMixConstants constants(corrections.Position());
     const TMixDiagonals& diagonals = corrections.Diagonals();
-    const int n = diagonals.Count;
     int lowCount = 0;
-    __m256i difference[TMixDiagonals::Most], bits[TMixDiagonals::Most];
-    for (int k = 0; k < n; ++k) {
+    __m256i difference[Count], bits[Count];
+    for (int k = 0; k < Count; ++k) {
         difference[k] = _mm256_set1_epi8(static_cast<char>(diagonals.Sets[k].Difference));
         bits[k] = BothHalves(diagonals.Sets[k].Bits.data());
         lowCount += diagonals.Sets[k].High ? 0 : 1;
@@ -221,12 +225,15 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         __m256i fromLow = _mm256_setzero_si256(), fromHigh = _mm256_setzero_si256();
         // A lane matches at most one set of each half, so taking the
         // matching set's byte needs no merge with the others.
-#pragma GCC unroll 4
-        for (int k = 0; k < lowCount; ++k)
-            fromLow = _mm256_blendv_epi8(fromLow, _mm256_shuffle_epi8(bits[k], index), _mm256_cmpeq_epi8(diff, difference[k]));
-#pragma GCC unroll 4
-        for (int k = lowCount; k < n; ++k)
-            fromHigh = _mm256_blendv_epi8(fromHigh, _mm256_shuffle_epi8(bits[k], index), _mm256_cmpeq_epi8(diff, difference[k]));
+#pragma GCC unroll 16
+        for (int k = 0; k < Count; ++k) {
+            const __m256i picked = _mm256_shuffle_epi8(bits[k], index);
+            const __m256i match = _mm256_cmpeq_epi8(diff, difference[k]);
+            if (k < lowCount)
+                fromLow = _mm256_blendv_epi8(fromLow, picked, match);
+            else
+                fromHigh = _mm256_blendv_epi8(fromHigh, picked, match);
+        }
         // b's top bit picks the half.
         const __m256i set = _mm256_blendv_epi8(fromLow, fromHigh, s.B);
         const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(s.B, seven));
@@ -235,6 +242,15 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
+
+// By the number of sets, 1..TMixDiagonals::Most.
+constexpr TMixRowFunction ByDiagonals[] = {
+    MixByDiagonals<1>,  MixByDiagonals<2>,  MixByDiagonals<3>,  MixByDiagonals<4>,
+    MixByDiagonals<5>,  MixByDiagonals<6>,  MixByDiagonals<7>,  MixByDiagonals<8>,
+    MixByDiagonals<9>,  MixByDiagonals<10>, MixByDiagonals<11>, MixByDiagonals<12>,
+    MixByDiagonals<13>, MixByDiagonals<14>, MixByDiagonals<15>, MixByDiagonals<16>,
+};
+static_assert(std::size(ByDiagonals) == TMixDiagonals::Most);
 
 void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
               const TMixCorrections& corrections) noexcept
@@ -256,7 +272,7 @@ void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std
         MixPlain(a, b, out, count, corrections);
         return;
     case TMixForm::Diagonals:
-        MixByDiagonals(a, b, out, count, corrections);
+        ByDiagonals[static_cast<std::size_t>(corrections.Diagonals().Count - 1)](a, b, out, count, corrections);
         return;
     case TMixForm::Rounding:
         break;
