@@ -85,7 +85,8 @@ TMixRounding::TMixRounding(std::int32_t position, const std::uint32_t* lowerBits
         const auto width = static_cast<std::int32_t>(std::bit_width(n));
         const unsigned fromLow = 1u << (HalfSpacingShift + width);
         const unsigned fromHigh = n == 0 ? 0u : 1u << (HalfSpacingShift + 4 + width);
-        HalfSpacings.LowFromLow[n] = static_cast<std::uint8_t>(fromLow);
+        HalfSpacings.LowFromLow[n] = static_cast<std::uint8_t>(fromLow & 0xFFu);
+        HalfSpacings.HighFromLow[n] = static_cast<std::uint8_t>(fromLow >> 8);
         HalfSpacings.LowFromHigh[n] = static_cast<std::uint8_t>(fromHigh & 0xFFu);
         HalfSpacings.HighFromHigh[n] = static_cast<std::uint8_t>(fromHigh >> 8);
     }

@@ -44,10 +44,10 @@ struct TMixRounding {
     std::int32_t HalfSpacingShift = 0;
     std::int32_t Unit = 0;
     // H by the nibbles of q - 1 (q = 0 counting as 1), for byte shuffles:
-    // its low byte from the high nibble where that is not 0 and else from
-    // the low nibble, its high byte from the high nibble.
+    // its low and high bytes from the high nibble where that is not 0, and
+    // else from the low nibble.
     struct THalfSpacings {
-        std::array<std::uint8_t, 16> LowFromHigh{}, LowFromLow{}, HighFromHigh{};
+        std::array<std::uint8_t, 16> LowFromHigh{}, LowFromLow{}, HighFromHigh{}, HighFromLow{};
     };
     THalfSpacings HalfSpacings;
 

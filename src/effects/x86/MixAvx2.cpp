@@ -88,7 +88,7 @@ struct TRoundingConstants {
     };
     TProduct First, Second;
     __m256i SmearHigh, SmearLow;
-    __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh;
+    __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh, HalfHighFromLow;
     __m256i LowNibble, LowNibble8, One, One8, ToLowTable, LowByte;
 
     static TProduct Of(const TMixRounding::TProduct& p) noexcept
@@ -101,7 +101,8 @@ struct TRoundingConstants {
         : First(Of(r.First)), Second(Of(r.Second)), SmearHigh(BothHalves(Smears.High)), SmearLow(BothHalves(Smears.Low)),
           HalfLowFromHigh(BothHalves(r.HalfSpacings.LowFromHigh.data())),
           HalfLowFromLow(BothHalves(r.HalfSpacings.LowFromLow.data())),
-          HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())), LowNibble(_mm256_set1_epi16(15)),
+          HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())),
+          HalfHighFromLow(BothHalves(r.HalfSpacings.HighFromLow.data())), LowNibble(_mm256_set1_epi16(15)),
           LowNibble8(_mm256_set1_epi8(15)), One(_mm256_set1_epi16(1)), One8(_mm256_set1_epi8(1)),
           // Added to a byte below 16 it keeps the low nibble; from 16 up it
           // sets the top bit, for which a byte shuffle gives 0.
@@ -145,9 +146,11 @@ inline void HalfSpacings(const TStep& s, const TRoundingConstants& k, __m256i (&
 {
     const __m256i v = _mm256_subs_epu8(s.Quotients, k.One8);
     const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), k.LowNibble8);
+    const __m256i fromLow = _mm256_adds_epu8(v, k.ToLowTable);
     const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfLowFromHigh, high),
-                                        _mm256_shuffle_epi8(k.HalfLowFromLow, _mm256_adds_epu8(v, k.ToLowTable)));
-    const __m256i top = _mm256_shuffle_epi8(k.HalfHighFromHigh, high);
+                                        _mm256_shuffle_epi8(k.HalfLowFromLow, fromLow));
+    const __m256i top = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfHighFromHigh, high),
+                                        _mm256_shuffle_epi8(k.HalfHighFromLow, fromLow));
     half[0] = _mm256_unpacklo_epi8(low, top);
     half[1] = _mm256_unpackhi_epi8(low, top);
 }
