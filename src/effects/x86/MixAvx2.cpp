@@ -111,7 +111,23 @@ struct TRoundingConstants {
     }
 };
 
-using THalfway = TMixRounding::THalfway;
+// The kernel's halfway rules: the product's own, or to even where its
+// multiplier is even. Then so is every exact product, so where nothing is
+// dropped its lowest bit can stand for the kept part's without a test.
+enum class THalfway { Even, Up, Down, EvenOfEven };
+
+THalfway KernelRule(const TMixRounding::TProduct& p) noexcept
+{
+    switch (p.Halfway) {
+    case TMixRounding::THalfway::Up:
+        return THalfway::Up;
+    case TMixRounding::THalfway::Down:
+        return THalfway::Down;
+    case TMixRounding::THalfway::Even:
+        break;
+    }
+    return (p.Multiplier & 1u) == 0 ? THalfway::EvenOfEven : THalfway::Even;
+}
 
 // TMixRounding::TProduct::Rounded for sixteen values v in 16-bit lanes.
 template <THalfway Halfway>
@@ -128,6 +144,11 @@ inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const T
         rounded = _mm256_add_epi16(exact, _mm256_avg_epu16(dropped, _mm256_setzero_si256()));
     } else if constexpr (Halfway == THalfway::Down) {
         rounded = _mm256_add_epi16(exact, _mm256_srli_epi16(dropped, 1));
+    } else if constexpr (Halfway == THalfway::EvenOfEven) {
+        // One more than down where the bit above the dropped ones is set.
+        const __m256i above = _mm256_add_epi16(dropped, k.One);
+        const __m256i odd = _mm256_cmpeq_epi16(_mm256_and_si256(exact, above), above);
+        rounded = _mm256_sub_epi16(_mm256_add_epi16(exact, _mm256_srli_epi16(dropped, 1)), odd);
     } else {
         // One more than down where the kept part is odd (-1 where it is,
         // and where nothing is dropped, which cancels the -1 of down).
@@ -192,13 +213,14 @@ using TMixRowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::
                                  const TMixCorrections&) noexcept;
 
 template <THalfway First>
-constexpr TMixRowFunction ByRoundingFrom[3] = {MixByRounding<First, THalfway::Even>,
+constexpr TMixRowFunction ByRoundingFrom[4] = {MixByRounding<First, THalfway::Even>,
                                                MixByRounding<First, THalfway::Up>,
-                                               MixByRounding<First, THalfway::Down>};
+                                               MixByRounding<First, THalfway::Down>,
+                                               MixByRounding<First, THalfway::EvenOfEven>};
 
-// By the two products' halfway rules, in the enumeration's order.
-constexpr const TMixRowFunction* ByRounding[3] = {ByRoundingFrom<THalfway::Even>, ByRoundingFrom<THalfway::Up>,
-                                                  ByRoundingFrom<THalfway::Down>};
+// By the two products' kernel rules, in the enumeration's order.
+constexpr const TMixRowFunction* ByRounding[4] = {ByRoundingFrom<THalfway::Even>, ByRoundingFrom<THalfway::Up>,
+                                                  ByRoundingFrom<THalfway::Down>, ByRoundingFrom<THalfway::EvenOfEven>};
 
 // Count is the position's number of sets, so that the loop over them
 // unrolls into straight code.
@@ -281,7 +303,7 @@ void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std
         break;
     }
     const TMixRounding& rounding = corrections.Rounding();
-    ByRounding[static_cast<int>(rounding.First.Halfway)][static_cast<int>(rounding.Second.Halfway)](a, b, out, count,
+    ByRounding[static_cast<int>(KernelRule(rounding.First))][static_cast<int>(KernelRule(rounding.Second))](a, b, out, count,
                                                                                                   corrections);
 }
 
