@@ -85,16 +85,18 @@ struct TRoundingConstants {
     struct TProduct {
         __m256i Multiplier, Excess;
         __m128i Shift;
+        bool Shifted;
     };
     TProduct First, Second;
     __m256i SmearHigh, SmearLow;
     __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh, HalfHighFromLow;
+    bool HalfHighFromLowAny;
     __m256i LowNibble, LowNibble8, One, One8, ToLowTable, LowByte;
 
     static TProduct Of(const TMixRounding::TProduct& p) noexcept
     {
         return {_mm256_set1_epi16(static_cast<short>(p.Multiplier)), _mm256_set1_epi16(static_cast<short>(p.Excess)),
-                _mm_cvtsi32_si128(p.Shift)};
+                _mm_cvtsi32_si128(p.Shift), p.Shift != 0};
     }
 
     explicit TRoundingConstants(const TMixRounding& r) noexcept
@@ -102,7 +104,9 @@ struct TRoundingConstants {
           HalfLowFromHigh(BothHalves(r.HalfSpacings.LowFromHigh.data())),
           HalfLowFromLow(BothHalves(r.HalfSpacings.LowFromLow.data())),
           HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())),
-          HalfHighFromLow(BothHalves(r.HalfSpacings.HighFromLow.data())), LowNibble(_mm256_set1_epi16(15)),
+          HalfHighFromLow(BothHalves(r.HalfSpacings.HighFromLow.data())),
+          // The table grows with the nibble: its last entry is its largest.
+          HalfHighFromLowAny(r.HalfSpacings.HighFromLow[15] != 0), LowNibble(_mm256_set1_epi16(15)),
           LowNibble8(_mm256_set1_epi8(15)), One(_mm256_set1_epi16(1)), One8(_mm256_set1_epi8(1)),
           // Added to a byte below 16 it keeps the low nibble; from 16 up it
           // sets the top bit, for which a byte shuffle gives 0.
@@ -157,7 +161,10 @@ inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const T
         const __m256i odd = _mm256_cmpeq_epi16(_mm256_and_si256(exact, twice), twice);
         rounded = _mm256_sub_epi16(_mm256_add_epi16(exact, _mm256_sub_epi16(half, k.One)), odd);
     }
-    return _mm256_sll_epi16(_mm256_andnot_si256(dropped, rounded), p.Shift);
+    const __m256i kept = _mm256_andnot_si256(dropped, rounded);
+    // The finer product needs no shift: a branch the predictor learns is
+    // cheaper than the shift unit, which the byte shuffles keep busy.
+    return p.Shifted ? _mm256_sll_epi16(kept, p.Shift) : kept;
 }
 
 // H for the 32 quotients of a step, as 16-bit lanes in the order of the
@@ -170,8 +177,10 @@ inline void HalfSpacings(const TStep& s, const TRoundingConstants& k, __m256i (&
     const __m256i fromLow = _mm256_adds_epu8(v, k.ToLowTable);
     const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfLowFromHigh, high),
                                         _mm256_shuffle_epi8(k.HalfLowFromLow, fromLow));
-    const __m256i top = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfHighFromHigh, high),
-                                        _mm256_shuffle_epi8(k.HalfHighFromLow, fromLow));
+    // Only a coarse unit puts H for q <= 16 above the low byte.
+    const __m256i topFromHigh = _mm256_shuffle_epi8(k.HalfHighFromHigh, high);
+    const __m256i top =
+        k.HalfHighFromLowAny ? _mm256_or_si256(topFromHigh, _mm256_shuffle_epi8(k.HalfHighFromLow, fromLow)) : topFromHigh;
     half[0] = _mm256_unpacklo_epi8(low, top);
     half[1] = _mm256_unpackhi_epi8(low, top);
 }
