@@ -91,7 +91,7 @@ struct TRoundingConstants {
     __m256i SmearHigh, SmearLow;
     __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh, HalfHighFromLow;
     bool HalfHighFromLowAny;
-    __m256i LowNibble, LowNibble8, One, One8, ToLowTable, LowByte;
+    __m256i LowNibble8, One, One8, ToLowTable, LowByte;
 
     static TProduct Of(const TMixRounding::TProduct& p) noexcept
     {
@@ -106,7 +106,7 @@ struct TRoundingConstants {
           HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())),
           HalfHighFromLow(BothHalves(r.HalfSpacings.HighFromLow.data())),
           // The table grows with the nibble: its last entry is its largest.
-          HalfHighFromLowAny(r.HalfSpacings.HighFromLow[15] != 0), LowNibble(_mm256_set1_epi16(15)),
+          HalfHighFromLowAny(r.HalfSpacings.HighFromLow[15] != 0),
           LowNibble8(_mm256_set1_epi8(15)), One(_mm256_set1_epi16(1)), One8(_mm256_set1_epi8(1)),
           // Added to a byte below 16 it keeps the low nibble; from 16 up it
           // sets the top bit, for which a byte shuffle gives 0.
@@ -139,9 +139,11 @@ inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const T
 {
     const __m256i exact = _mm256_mullo_epi16(v, p.Multiplier);
     const __m256i excess = _mm256_mulhi_epu16(v, p.Excess); // at most 254
-    // The dropped bits' mask: all ones up to the excess's highest bit.
+    // The dropped bits' mask: all ones up to the excess's highest bit. The
+    // shuffle reads the low nibble alone; where the excess's top bit makes it
+    // give 0, the high nibble's mask is the larger anyway.
     const __m256i dropped = _mm256_max_epu8(_mm256_shuffle_epi8(k.SmearHigh, _mm256_srli_epi16(excess, 4)),
-                                            _mm256_shuffle_epi8(k.SmearLow, _mm256_and_si256(excess, k.LowNibble)));
+                                            _mm256_shuffle_epi8(k.SmearLow, excess));
     __m256i rounded;
     if constexpr (Halfway == THalfway::Up) {
         // (dropped + 1) / 2, the highest dropped bit's half.
