@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <iterator>
+
 namespace vell::effects::avx2 {
 
 namespace {
@@ -49,95 +51,152 @@ inline TStep Step(const std::uint8_t* a, const std::uint8_t* b, const TMixConsta
         // X <= 25500 in one multiply-add, which cannot saturate.
         const __m256i x = _mm256_maddubs_epi16(s.Pairs[h], k.Weights);
         s.Quotient[h] = _mm256_srli_epi16(_mm256_mulhi_epu16(x, k.Multiplier), QuotientShift - 16);
-        s.Whole[h] = _mm256_cmpeq_epi16(x, _mm256_mullo_epi16(s.Quotient[h], k.Hundred));
+        // q x 100 by a multiply-add of q's low byte, which the compiler keeps
+        // as one instruction where it would turn a multiply into shifts.
+        s.Whole[h] = _mm256_cmpeq_epi16(x, _mm256_maddubs_epi16(s.Quotient[h], k.Hundred));
     }
     s.Quotients = _mm256_packus_epi16(s.Quotient[0], s.Quotient[1]);
     return s;
 }
 
-// The highest set bit of each nibble.
-inline __m256i NibbleHighBits() noexcept
+// For a value of at most 255, all ones up to its highest set bit, from its
+// high nibble (with the four below) or, where that is 0, its low one.
+struct TSmears {
+    std::uint8_t High[16], Low[16];
+};
+
+constexpr TSmears MakeSmears() noexcept
 {
-    return _mm256_setr_epi8(0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 0, 1, 2, 2, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8,
-                            8);
+    TSmears t{};
+    for (unsigned n = 0; n < 16; ++n) {
+        unsigned smear = 0;
+        while (smear < n)
+            smear = smear * 2 + 1;
+        t.Low[n] = static_cast<std::uint8_t>(smear);
+        t.High[n] = static_cast<std::uint8_t>(n == 0 ? 0 : (smear << 4) | 15u);
+    }
+    return t;
 }
+
+constexpr TSmears Smears = MakeSmears();
 
 // The rounding form's constants as vectors.
 struct TRoundingConstants {
     struct TProduct {
         __m256i Multiplier, Excess;
         __m128i Shift;
+        bool Shifted;
     };
     TProduct First, Second;
-    __m128i HalfShift, HalfShiftAbove;
-    __m256i LeastHalf; // H for q = 1
-    __m256i HighBits, PowerBits, LowNibble, One;
+    __m256i SmearHigh, SmearLow;
+    __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh, HalfHighFromLow;
+    bool HalfHighFromLowAny;
+    __m256i LowNibble8, One, One8, ToLowTable, LowByte;
 
     static TProduct Of(const TMixRounding::TProduct& p) noexcept
     {
         return {_mm256_set1_epi16(static_cast<short>(p.Multiplier)), _mm256_set1_epi16(static_cast<short>(p.Excess)),
-                _mm_cvtsi32_si128(p.Shift)};
+                _mm_cvtsi32_si128(p.Shift), p.Shift != 0};
     }
 
     explicit TRoundingConstants(const TMixRounding& r) noexcept
-        : First(Of(r.First)), Second(Of(r.Second)), HalfShift(_mm_cvtsi32_si128(r.HalfSpacingShift)),
-          HalfShiftAbove(_mm_cvtsi32_si128(r.HalfSpacingShift + 5)),
-          LeastHalf(_mm256_set1_epi16(static_cast<short>(1 << r.HalfSpacingShift))), HighBits(NibbleHighBits()),
-          // The least power of two above v for v > 0, the one for q = v + 1.
-          // Index 0 must give 0: it is also what the high byte of each
-          // 16-bit lane looks up.
-          PowerBits(_mm256_setr_epi8(0, 2, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 0, 2, 4, 4, 8, 8, 8, 8, 16,
-                                     16, 16, 16, 16, 16, 16, 16)),
-          LowNibble(_mm256_set1_epi16(15)), One(_mm256_set1_epi16(1))
+        : First(Of(r.First)), Second(Of(r.Second)), SmearHigh(BothHalves(Smears.High)), SmearLow(BothHalves(Smears.Low)),
+          HalfLowFromHigh(BothHalves(r.HalfSpacings.LowFromHigh.data())),
+          HalfLowFromLow(BothHalves(r.HalfSpacings.LowFromLow.data())),
+          HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())),
+          HalfHighFromLow(BothHalves(r.HalfSpacings.HighFromLow.data())),
+          // The table grows with the nibble: its last entry is its largest.
+          HalfHighFromLowAny(r.HalfSpacings.HighFromLow[15] != 0),
+          LowNibble8(_mm256_set1_epi8(15)), One(_mm256_set1_epi16(1)), One8(_mm256_set1_epi8(1)),
+          // Added to a byte below 16 it keeps the low nibble; from 16 up it
+          // sets the top bit, for which a byte shuffle gives 0.
+          ToLowTable(_mm256_set1_epi8(0x70)), LowByte(_mm256_set1_epi16(0xFF))
     {
     }
 };
 
-using THalfway = TMixRounding::THalfway;
+// The kernel's halfway rules: the product's own, or to even where its
+// multiplier is even. Then so is every exact product, so where nothing is
+// dropped its lowest bit can stand for the kept part's without a test.
+enum class THalfway { Even, Up, Down, EvenOfEven };
+
+THalfway KernelRule(const TMixRounding::TProduct& p) noexcept
+{
+    switch (p.Halfway) {
+    case TMixRounding::THalfway::Up:
+        return THalfway::Up;
+    case TMixRounding::THalfway::Down:
+        return THalfway::Down;
+    case TMixRounding::THalfway::Even:
+        break;
+    }
+    return (p.Multiplier & 1u) == 0 ? THalfway::EvenOfEven : THalfway::Even;
+}
 
 // TMixRounding::TProduct::Rounded for sixteen values v in 16-bit lanes.
 template <THalfway Halfway>
 inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const TRoundingConstants& k) noexcept
 {
     const __m256i exact = _mm256_mullo_epi16(v, p.Multiplier);
-    const __m256i excess = _mm256_mulhi_epu16(v, p.Excess); // at most 255
-    // The highest dropped bit's half: the highest set bit of the excess.
-    const __m256i half =
-        _mm256_max_epi16(_mm256_slli_epi16(_mm256_shuffle_epi8(k.HighBits, _mm256_srli_epi16(excess, 4)), 4),
-                         _mm256_shuffle_epi8(k.HighBits, _mm256_and_si256(excess, k.LowNibble)));
-    const __m256i twice = _mm256_add_epi16(half, half);
-    // The dropped bits' mask; none where nothing is dropped.
-    const __m256i dropped = _mm256_subs_epu16(twice, k.One);
+    const __m256i excess = _mm256_mulhi_epu16(v, p.Excess); // at most 254
+    // The dropped bits' mask: all ones up to the excess's highest bit. The
+    // shuffle reads the low nibble alone; where the excess's top bit makes it
+    // give 0, the high nibble's mask is the larger anyway.
+    const __m256i dropped = _mm256_max_epu8(_mm256_shuffle_epi8(k.SmearHigh, _mm256_srli_epi16(excess, 4)),
+                                            _mm256_shuffle_epi8(k.SmearLow, excess));
     __m256i rounded;
     if constexpr (Halfway == THalfway::Up) {
-        rounded = _mm256_add_epi16(exact, half);
+        // (dropped + 1) / 2, the highest dropped bit's half.
+        rounded = _mm256_add_epi16(exact, _mm256_avg_epu16(dropped, _mm256_setzero_si256()));
     } else if constexpr (Halfway == THalfway::Down) {
         rounded = _mm256_add_epi16(exact, _mm256_srli_epi16(dropped, 1));
+    } else if constexpr (Halfway == THalfway::EvenOfEven) {
+        // One more than down where the bit above the dropped ones is set.
+        const __m256i above = _mm256_add_epi16(dropped, k.One);
+        const __m256i odd = _mm256_cmpeq_epi16(_mm256_and_si256(exact, above), above);
+        rounded = _mm256_sub_epi16(_mm256_add_epi16(exact, _mm256_srli_epi16(dropped, 1)), odd);
     } else {
         // One more than down where the kept part is odd (-1 where it is,
         // and where nothing is dropped, which cancels the -1 of down).
+        const __m256i half = _mm256_avg_epu16(dropped, _mm256_setzero_si256());
+        const __m256i twice = _mm256_add_epi16(half, half);
         const __m256i odd = _mm256_cmpeq_epi16(_mm256_and_si256(exact, twice), twice);
         rounded = _mm256_sub_epi16(_mm256_add_epi16(exact, _mm256_sub_epi16(half, k.One)), odd);
     }
-    return _mm256_sll_epi16(_mm256_andnot_si256(dropped, rounded), p.Shift);
+    const __m256i kept = _mm256_andnot_si256(dropped, rounded);
+    // The finer product needs no shift: a branch the predictor learns is
+    // cheaper than the shift unit, which the byte shuffles keep busy.
+    return p.Shifted ? _mm256_sll_epi16(kept, p.Shift) : kept;
 }
 
-// -1 in the 16-bit lanes of one half of a step whose whole sum comes out lower.
-template <THalfway First, THalfway Second>
-inline __m256i LowerByRounding(const TStep& s, int h, const TRoundingConstants& k) noexcept
+// H for the 32 quotients of a step, as 16-bit lanes in the order of the
+// pairs: the least power of two >= q from q - 1's nibbles (q = 0 counts as
+// 1; its pair, 0 and 0, is exact).
+inline void HalfSpacings(const TStep& s, const TRoundingConstants& k, __m256i (&half)[2]) noexcept
 {
-    const __m256i a = _mm256_and_si256(s.Pairs[h], _mm256_set1_epi16(0xFF));
+    const __m256i v = _mm256_subs_epu8(s.Quotients, k.One8);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), k.LowNibble8);
+    const __m256i fromLow = _mm256_adds_epu8(v, k.ToLowTable);
+    const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfLowFromHigh, high),
+                                        _mm256_shuffle_epi8(k.HalfLowFromLow, fromLow));
+    // Only a coarse unit puts H for q <= 16 above the low byte.
+    const __m256i topFromHigh = _mm256_shuffle_epi8(k.HalfHighFromHigh, high);
+    const __m256i top =
+        k.HalfHighFromLowAny ? _mm256_or_si256(topFromHigh, _mm256_shuffle_epi8(k.HalfHighFromLow, fromLow)) : topFromHigh;
+    half[0] = _mm256_unpacklo_epi8(low, top);
+    half[1] = _mm256_unpackhi_epi8(low, top);
+}
+
+// D in the 16-bit lanes of one half of a step: negative where the whole
+// sum comes out lower, and 0 where the sum is not whole.
+template <THalfway First, THalfway Second>
+inline __m256i LowerByRounding(const TStep& s, int h, __m256i half, const TRoundingConstants& k) noexcept
+{
+    const __m256i a = _mm256_and_si256(s.Pairs[h], k.LowByte);
     const __m256i b = _mm256_srli_epi16(s.Pairs[h], 8);
-    // H from the least power of two >= q, from q - 1's nibbles (q = 0
-    // counts as 1; its pair, 0 and 0, is exact).
-    const __m256i v = _mm256_subs_epu16(s.Quotient[h], k.One);
-    const __m256i power = _mm256_max_epi16(
-        _mm256_max_epi16(_mm256_sll_epi16(_mm256_shuffle_epi8(k.HighBits, _mm256_srli_epi16(v, 4)), k.HalfShiftAbove),
-                         _mm256_sll_epi16(_mm256_shuffle_epi8(k.PowerBits, _mm256_and_si256(v, k.LowNibble)), k.HalfShift)),
-        k.LeastHalf);
     const __m256i d =
-        _mm256_add_epi16(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)), power);
-    return _mm256_and_si256(_mm256_srai_epi16(d, 15), s.Whole[h]);
+        _mm256_add_epi16(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)), half);
+    return _mm256_and_si256(d, s.Whole[h]);
 }
 
 template <THalfway First, THalfway Second>
@@ -149,9 +208,13 @@ void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const TStep s = Step(a + i, b + i, constants);
-        const __m256i lower = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, rounding),
-                                                 LowerByRounding<First, Second>(s, 1, rounding));
-        // -1 a byte where lower: adding subtracts one.
+        __m256i half[2];
+        HalfSpacings(s, rounding, half);
+        // Packing keeps each lane's sign: -1 a byte where lower, and adding
+        // that subtracts one.
+        const __m256i d = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, half[0], rounding),
+                                             LowerByRounding<First, Second>(s, 1, half[1], rounding));
+        const __m256i lower = _mm256_cmpgt_epi8(_mm256_setzero_si256(), d);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(s.Quotients, lower));
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
@@ -161,23 +224,26 @@ using TMixRowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::
                                  const TMixCorrections&) noexcept;
 
 template <THalfway First>
-constexpr TMixRowFunction ByRoundingFrom[3] = {MixByRounding<First, THalfway::Even>,
+constexpr TMixRowFunction ByRoundingFrom[4] = {MixByRounding<First, THalfway::Even>,
                                                MixByRounding<First, THalfway::Up>,
-                                               MixByRounding<First, THalfway::Down>};
+                                               MixByRounding<First, THalfway::Down>,
+                                               MixByRounding<First, THalfway::EvenOfEven>};
 
-// By the two products' halfway rules, in the enumeration's order.
-constexpr const TMixRowFunction* ByRounding[3] = {ByRoundingFrom<THalfway::Even>, ByRoundingFrom<THalfway::Up>,
-                                                  ByRoundingFrom<THalfway::Down>};
+// By the two products' kernel rules, in the enumeration's order.
+constexpr const TMixRowFunction* ByRounding[4] = {ByRoundingFrom<THalfway::Even>, ByRoundingFrom<THalfway::Up>,
+                                                  ByRoundingFrom<THalfway::Down>, ByRoundingFrom<THalfway::EvenOfEven>};
 
+// Count is the position's number of sets, so that the loop over them
+// unrolls into straight code.
+template <int Count>
 void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
                     const TMixCorrections& corrections) noexcept
 {
     const TMixConstants constants(corrections.Position());
     const TMixDiagonals& diagonals = corrections.Diagonals();
-    const int n = diagonals.Count;
     int lowCount = 0;
-    __m256i difference[TMixDiagonals::Most], bits[TMixDiagonals::Most];
-    for (int k = 0; k < n; ++k) {
+    __m256i difference[Count], bits[Count];
+    for (int k = 0; k < Count; ++k) {
         difference[k] = _mm256_set1_epi8(static_cast<char>(diagonals.Sets[k].Difference));
         bits[k] = BothHalves(diagonals.Sets[k].Bits.data());
         lowCount += diagonals.Sets[k].High ? 0 : 1;
@@ -193,12 +259,17 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         // then bit b & 7.
         const __m256i index = _mm256_and_si256(_mm256_srli_epi16(s.B, 3), fifteen);
         __m256i fromLow = _mm256_setzero_si256(), fromHigh = _mm256_setzero_si256();
-        for (int k = 0; k < lowCount; ++k)
-            fromLow = _mm256_or_si256(fromLow, _mm256_and_si256(_mm256_cmpeq_epi8(diff, difference[k]),
-                                                                _mm256_shuffle_epi8(bits[k], index)));
-        for (int k = lowCount; k < n; ++k)
-            fromHigh = _mm256_or_si256(fromHigh, _mm256_and_si256(_mm256_cmpeq_epi8(diff, difference[k]),
-                                                                  _mm256_shuffle_epi8(bits[k], index)));
+        // A lane matches at most one set of each half, so taking the
+        // matching set's byte needs no merge with the others.
+#pragma GCC unroll 16
+        for (int k = 0; k < Count; ++k) {
+            const __m256i picked = _mm256_shuffle_epi8(bits[k], index);
+            const __m256i match = _mm256_cmpeq_epi8(diff, difference[k]);
+            if (k < lowCount)
+                fromLow = _mm256_blendv_epi8(fromLow, picked, match);
+            else
+                fromHigh = _mm256_blendv_epi8(fromHigh, picked, match);
+        }
         // b's top bit picks the half.
         const __m256i set = _mm256_blendv_epi8(fromLow, fromHigh, s.B);
         const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(s.B, seven));
@@ -207,6 +278,15 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
+
+// By the number of sets, 1..TMixDiagonals::Most.
+constexpr TMixRowFunction ByDiagonals[] = {
+    MixByDiagonals<1>,  MixByDiagonals<2>,  MixByDiagonals<3>,  MixByDiagonals<4>,
+    MixByDiagonals<5>,  MixByDiagonals<6>,  MixByDiagonals<7>,  MixByDiagonals<8>,
+    MixByDiagonals<9>,  MixByDiagonals<10>, MixByDiagonals<11>, MixByDiagonals<12>,
+    MixByDiagonals<13>, MixByDiagonals<14>, MixByDiagonals<15>, MixByDiagonals<16>,
+};
+static_assert(std::size(ByDiagonals) == TMixDiagonals::Most);
 
 void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
               const TMixCorrections& corrections) noexcept
@@ -228,13 +308,13 @@ void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std
         MixPlain(a, b, out, count, corrections);
         return;
     case TMixForm::Diagonals:
-        MixByDiagonals(a, b, out, count, corrections);
+        ByDiagonals[static_cast<std::size_t>(corrections.Diagonals().Count - 1)](a, b, out, count, corrections);
         return;
     case TMixForm::Rounding:
         break;
     }
     const TMixRounding& rounding = corrections.Rounding();
-    ByRounding[static_cast<int>(rounding.First.Halfway)][static_cast<int>(rounding.Second.Halfway)](a, b, out, count,
+    ByRounding[static_cast<int>(KernelRule(rounding.First))][static_cast<int>(KernelRule(rounding.Second))](a, b, out, count,
                                                                                                   corrections);
 }
 
