@@ -3,56 +3,86 @@
 #include "platform/graphics/BmpWriter.h"
 #include "samples/Samples.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-struct Options {
-    std::filesystem::path Directory;
-};
+constexpr const char* Usage = "usage: vell-samples DIR\n";
 
-bool Write(const std::filesystem::path& path, const vell::PixelStore& store)
+// The reason of a failed write, or "" where the stream gave none.
+std::optional<std::string> Write(const std::filesystem::path& path, const vell::PixelStore& store)
 {
     const std::vector<std::uint8_t> bytes = vell::EncodeBmp(store);
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    return static_cast<bool>(out);
+    if (out)
+        return std::nullopt;
+    return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vell-samples DIR\n");
+    // A name that starts with "-" is taken as an option unless it follows
+    // "--", so that "--help" never becomes a folder.
+    std::optional<std::filesystem::path> directory;
+    bool namesOnly = false;
+    int names = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!namesOnly && arg == "--") {
+            namesOnly = true;
+        } else if (!namesOnly && arg == "--help") {
+            std::printf("%sWrites landscape.bmp, leafs.bmp and lens.bmp, the pictures vell and\n"
+                        "vell-replay read, into DIR, which is made if need be.\n",
+                        Usage);
+            return 0;
+        } else if (!namesOnly && arg == "--version") {
+            std::printf("vell-samples %s\n", VELL_VERSION);
+            return 0;
+        } else if (!namesOnly && arg.size() > 1 && arg.starts_with('-')) {
+            std::fprintf(stderr, "vell-samples: unknown option %s\n%s", argv[i], Usage);
+            return 2;
+        } else {
+            directory = arg;
+            ++names;
+        }
+    }
+    if (names != 1) {
+        std::fputs(Usage, stderr);
         return 2;
     }
-    const Options options{argv[1]};
 
     std::error_code error;
-    std::filesystem::create_directories(options.Directory, error);
+    std::filesystem::create_directories(*directory, error);
     if (error) {
-        std::fprintf(stderr, "vell-samples: cannot create %s\n", options.Directory.c_str());
+        std::fprintf(stderr, "vell-samples: cannot create %s: %s\n", directory->c_str(), error.message().c_str());
         return 1;
     }
     // The names the window looks for.
-    const vell::TPictureFiles names;
+    const vell::TPictureFiles files;
     const struct {
         const std::string& Name;
         vell::PixelStore (*Make)();
     } pictures[] = {
-        {names.Landscape, vell::samples::MakeLandscape},
-        {names.Leafs, vell::samples::MakeLeafs},
-        {names.Lens, vell::samples::MakeLens},
+        {files.Landscape, vell::samples::MakeLandscape},
+        {files.Leafs, vell::samples::MakeLeafs},
+        {files.Lens, vell::samples::MakeLens},
     };
     for (const auto& picture : pictures) {
-        const std::filesystem::path path = options.Directory / picture.Name;
-        if (!Write(path, picture.Make())) {
-            std::fprintf(stderr, "vell-samples: cannot write %s\n", path.c_str());
+        const std::filesystem::path path = *directory / picture.Name;
+        if (const auto reason = Write(path, picture.Make())) {
+            std::fprintf(stderr, "vell-samples: cannot write %s%s\n", path.c_str(), reason->c_str());
             return 1;
         }
     }
