@@ -17,13 +17,13 @@ namespace {
 // group's sums stay in the first-level cache.
 constexpr std::int32_t StretchPixels = 256;
 
-// Stretches a group has finished, on a cache line of its own since the
+// Stretches a band has finished, on a cache line of its own since the
 // thread below polls it while the thread above writes its neighbour's.
-struct alignas(64) TGroupProgress {
+struct alignas(64) TBandProgress {
     std::atomic<std::int32_t> Stretches{0};
 };
 
-void WaitFor(const TGroupProgress& above, std::int32_t stretches) noexcept
+void WaitFor(const TBandProgress& above, std::int32_t stretches) noexcept
 {
     // A wait is short unless the thread above was put aside.
     for (int spins = 0; above.Stretches.load(std::memory_order_acquire) < stretches; ++spins)
@@ -31,13 +31,19 @@ void WaitFor(const TGroupProgress& above, std::int32_t stretches) noexcept
             std::this_thread::yield();
 }
 
-// The pass over the inner rows in groups of the kernels' size, each group
-// stretch by stretch from the left. A group's stretch needs the group above
-// done up to the stretch's end and nothing below it, so the groups can run
-// on several threads as a wavefront, each behind the one above; every
-// pixel sees the same samples in any case.
+// The pass over the inner rows in groups of the kernels' size, and the
+// groups in bands. A band runs stretch by stretch from the left, each
+// stretch through all its groups from the top: a group's stretch needs the
+// group above done up to the stretch's end and nothing below it. So the
+// bands can run on several threads as a wavefront, each behind the one
+// above, and every pixel sees the same samples in any case. A band is
+// tall enough that few of the rows a thread reads were written or read by
+// another, and short enough that a stretch of it stays in the second-level
+// cache.
 class TBlurPass {
 public:
+    static constexpr std::int32_t GroupsPerBand = 8;
+
     TBlurPass(const TRastrum& landscape, TRastrum& work, std::int32_t width, std::int32_t height,
               const effects::TBlurKernels& kernels) noexcept
         : FLandscape(landscape), FWork(work), FKernels(kernels), FHeight(height),
@@ -47,30 +53,30 @@ public:
 
     std::int32_t Groups() const noexcept { return (FHeight - 2 + FKernels.RowsAtOnce - 1) / FKernels.RowsAtOnce; }
 
+    std::int32_t Bands() const noexcept { return (Groups() + GroupsPerBand - 1) / GroupsPerBand; }
+
     std::int32_t Stretches() const noexcept
     {
         return static_cast<std::int32_t>((FLastX + StretchPixels - 1) / StretchPixels);
     }
 
-    // Above, when given, is the progress of the group above, which runs on
-    // another thread; the group starts once Lead of its stretches are done.
-    // Done is this group's progress.
-    void RunGroup(std::int32_t group, const TGroupProgress* above, std::int32_t lead, TGroupProgress* done) const noexcept
+    // Above, when given, is the progress of the band above, which runs on
+    // another thread; the band starts once Lead of its stretches are done.
+    // Done is this band's progress.
+    void RunBand(std::int32_t band, const TBandProgress* above, std::int32_t lead, TBandProgress* done) const noexcept
     {
-        const std::int32_t first = 1 + group * FKernels.RowsAtOnce;
-        const std::int32_t count = std::min(FKernels.RowsAtOnce, FHeight - 1 - first);
-        effects::TBlurRows rows[effects::MaxBlurRowsAtOnce];
-        effects::TBlurCarry carry[effects::MaxBlurRowsAtOnce];
-        for (std::int32_t k = 0; k < count; ++k) {
-            const std::int32_t y = first + k;
-            rows[k] = {FWork.Row(y - 1), FWork.Row(y), FLandscape.Row(y - 1), FLandscape.Row(y), FLandscape.Row(y + 1)};
-            carry[k] = {{rows[k].Work[0], rows[k].Work[1], rows[k].Work[2]}};
-        }
+        const std::int32_t firstGroup = band * GroupsPerBand;
+        const std::int32_t groups = std::min(GroupsPerBand, Groups() - firstGroup);
+        TGroup group[GroupsPerBand];
+        for (std::int32_t g = 0; g < groups; ++g)
+            group[g] = Group(firstGroup + g);
         std::int32_t stretch = 0;
         for (std::size_t from = 1; from <= FLastX; from += StretchPixels) {
             if (above)
                 WaitFor(*above, std::max(stretch + 1, stretch == 0 ? lead : 0));
-            FKernels.Stretch({rows, count, from, std::min(from + StretchPixels, FLastX + 1), FLastX, carry});
+            const std::size_t to = std::min(from + StretchPixels, FLastX + 1);
+            for (std::int32_t g = 0; g < groups; ++g)
+                FKernels.Stretch({group[g].Rows, group[g].Count, from, to, FLastX, group[g].Carry});
             ++stretch;
             if (done)
                 done->Stretches.store(stretch, std::memory_order_release);
@@ -78,6 +84,25 @@ public:
     }
 
 private:
+    struct TGroup {
+        std::int32_t Count = 0;
+        effects::TBlurRows Rows[effects::MaxBlurRowsAtOnce];
+        effects::TBlurCarry Carry[effects::MaxBlurRowsAtOnce];
+    };
+
+    TGroup Group(std::int32_t index) const noexcept
+    {
+        TGroup group;
+        const std::int32_t first = 1 + index * FKernels.RowsAtOnce;
+        group.Count = std::min(FKernels.RowsAtOnce, FHeight - 1 - first);
+        for (std::int32_t k = 0; k < group.Count; ++k) {
+            const std::int32_t y = first + k;
+            group.Rows[k] = {FWork.Row(y - 1), FWork.Row(y), FLandscape.Row(y - 1), FLandscape.Row(y), FLandscape.Row(y + 1)};
+            group.Carry[k] = {{group.Rows[k].Work[0], group.Rows[k].Work[1], group.Rows[k].Work[2]}};
+        }
+        return group;
+    }
+
     const TRastrum& FLandscape;
     TRastrum& FWork;
     const effects::TBlurKernels& FKernels;
@@ -98,25 +123,25 @@ void Blur(const TRastrum* Landscape, TRastrum* Work)
     if (width <= 2 || height <= 2)
         return;
     const TBlurPass pass(*Landscape, *Work, width, height, effects::ActiveKernels().Blur);
-    const std::int32_t groups = pass.Groups();
+    const std::int32_t bands = pass.Bands();
     const std::size_t bytes = static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height);
-    const std::int32_t wanted = threads::PartsWorth(bytes, groups);
+    const std::int32_t wanted = threads::PartsWorth(bytes, bands);
     if (wanted == 1) {
-        for (std::int32_t group = 0; group < groups; ++group)
-            pass.RunGroup(group, nullptr, 0, nullptr);
+        for (std::int32_t band = 0; band < bands; ++band)
+            pass.RunBand(band, nullptr, 0, nullptr);
         return;
     }
-    // Groups go round the parts in turn, so that each waits on the one
+    // Bands go round the parts in turn, so that each waits on the one
     // running just above it. Each starts a share of a row behind the one
     // above rather than a single stretch, which is as fast as the parts can
     // go anyway and leaves room for a slow stretch without holding up
-    // every group below it.
-    const auto progress = std::make_unique<TGroupProgress[]>(static_cast<std::size_t>(groups));
+    // every band below it.
+    const auto progress = std::make_unique<TBandProgress[]>(static_cast<std::size_t>(bands));
     auto part = [&](std::int32_t index, std::int32_t parts) {
         const std::int32_t lead = std::max(1, pass.Stretches() / parts);
-        for (std::int32_t group = index; group < groups; group += parts)
-            pass.RunGroup(group, group > 0 && parts > 1 ? &progress[static_cast<std::size_t>(group - 1)] : nullptr, lead,
-                          &progress[static_cast<std::size_t>(group)]);
+        for (std::int32_t band = index; band < bands; band += parts)
+            pass.RunBand(band, band > 0 && parts > 1 ? &progress[static_cast<std::size_t>(band - 1)] : nullptr, lead,
+                         &progress[static_cast<std::size_t>(band)]);
     };
     threads::RunTogether(wanted, part);
 }

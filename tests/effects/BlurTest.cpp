@@ -119,8 +119,8 @@ TEST_P(BlurPath, MatchesTheColumnOrderPassOnRandomPictures)
     }
 }
 
-// Large enough for eight parts; the last stretch of a row and the last
-// group of rows are both short.
+// Large enough for eight parts; the last stretch of a row, the last band
+// of groups and the last group of rows are all short.
 TEST_P(BlurPath, EveryThreadCountGivesThePassAsDefined)
 {
     constexpr std::int32_t w = 1201, h = 1203;
