@@ -163,23 +163,22 @@ inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const T
 
 // -1 in the 16-bit lanes of one half of a step where the whole sum comes
 // out lower, else 0. With S = t1 + t2 (D less H) and H = 2^(c + Shift),
-// c the bit width of y = q - 1, D < 0 is N = ~S >= H, that is N >> Shift
-// wider than y, which holds exactly where (N >> Shift) & ~y > y: so no
-// table of H is needed, and the test is ((S >> Shift) | y) < ~y, ~y being
-// -q. A pair whose sum is not whole has S taken as 0, which never passes;
-// so does q = 0, where y is held at 0 and -q is 0.
+// c the bit width of y = q - 1, D < 0 is N = ~S >= H, that is K = N >> Shift
+// wider than y, which holds exactly where K & ~y > y: so no table of H is
+// needed. A pair whose sum is not whole has K taken as 0, which never
+// passes; so does q = 0, where y is held at 0.
 template <THalfway First, THalfway Second>
 inline __m256i LowerByRounding(const TStep& s, int h, const TRoundingConstants& k) noexcept
 {
     const __m256i a = _mm256_and_si256(s.Pairs[h], k.LowByte);
     const __m256i b = _mm256_srli_epi16(s.Pairs[h], 8);
-    __m256i sum = _mm256_and_si256(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)),
-                                   s.Whole[h]);
+    const __m256i sum = _mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k));
+    // K, the sum's complement where it is whole.
+    __m256i wider = _mm256_andnot_si256(sum, s.Whole[h]);
     if (k.HalfSpacingShifted)
-        sum = _mm256_sra_epi16(sum, k.HalfSpacingShift);
+        wider = _mm256_sra_epi16(wider, k.HalfSpacingShift);
     const __m256i y = _mm256_subs_epu16(s.Quotient[h], k.One);
-    const __m256i notY = _mm256_sub_epi16(_mm256_setzero_si256(), s.Quotient[h]);
-    return _mm256_cmpgt_epi16(notY, _mm256_or_si256(sum, y));
+    return _mm256_cmpgt_epi16(_mm256_andnot_si256(y, wider), y);
 }
 
 template <THalfway First, THalfway Second>
