@@ -239,7 +239,7 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         __m256i fromLow = _mm256_setzero_si256(), fromHigh = _mm256_setzero_si256();
         // A lane matches at most one set of each half, so taking the
         // matching set's byte needs no merge with the others.
-#pragma GCC unroll 16
+#pragma GCC unroll 14
         for (int k = 0; k < Count; ++k) {
             const __m256i picked = _mm256_shuffle_epi8(bits[k], index);
             const __m256i match = _mm256_cmpeq_epi8(diff, difference[k]);
@@ -259,10 +259,9 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
 
 // By the number of sets, 1..TMixDiagonals::Most.
 constexpr TMixRowFunction ByDiagonals[] = {
-    MixByDiagonals<1>,  MixByDiagonals<2>,  MixByDiagonals<3>,  MixByDiagonals<4>,
-    MixByDiagonals<5>,  MixByDiagonals<6>,  MixByDiagonals<7>,  MixByDiagonals<8>,
-    MixByDiagonals<9>,  MixByDiagonals<10>, MixByDiagonals<11>, MixByDiagonals<12>,
-    MixByDiagonals<13>, MixByDiagonals<14>, MixByDiagonals<15>, MixByDiagonals<16>,
+    MixByDiagonals<1>,  MixByDiagonals<2>,  MixByDiagonals<3>,  MixByDiagonals<4>,  MixByDiagonals<5>,
+    MixByDiagonals<6>,  MixByDiagonals<7>,  MixByDiagonals<8>,  MixByDiagonals<9>,  MixByDiagonals<10>,
+    MixByDiagonals<11>, MixByDiagonals<12>, MixByDiagonals<13>, MixByDiagonals<14>,
 };
 static_assert(std::size(ByDiagonals) == TMixDiagonals::Most);
 
