@@ -16,8 +16,9 @@ namespace vell::effects {
 // only agrees with d modulo 256 has a - b = d -+ 256, and its b lies where
 // the diagonal has no pairs, so its bit is clear.
 struct TMixDiagonals {
-    // Positions needing more sets than this use the rounding form.
-    static constexpr int Most = 16;
+    // Positions needing more sets than this use the rounding form, which
+    // costs less than fifteen or more sets a step.
+    static constexpr int Most = 14;
 
     struct TSet {
         std::uint8_t Difference = 0; // a - b modulo 256

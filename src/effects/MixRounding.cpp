@@ -81,15 +81,6 @@ TMixRounding::TMixRounding(std::int32_t position, const std::uint32_t* lowerBits
     First = MakeProduct({w1.Significand, e1}, Unit);
     Second = MakeProduct({w2.Significand, e2}, Unit);
     HalfSpacingShift = HalfSpacingExponent - Unit;
-    for (unsigned n = 0; n < 16; ++n) {
-        const auto width = static_cast<std::int32_t>(std::bit_width(n));
-        const unsigned fromLow = 1u << (HalfSpacingShift + width);
-        const unsigned fromHigh = n == 0 ? 0u : 1u << (HalfSpacingShift + 4 + width);
-        HalfSpacings.LowFromLow[n] = static_cast<std::uint8_t>(fromLow & 0xFFu);
-        HalfSpacings.HighFromLow[n] = static_cast<std::uint8_t>(fromLow >> 8);
-        HalfSpacings.LowFromHigh[n] = static_cast<std::uint8_t>(fromHigh & 0xFFu);
-        HalfSpacings.HighFromHigh[n] = static_cast<std::uint8_t>(fromHigh >> 8);
-    }
 
     // Every whole sum must come out as the bits say; try the cheap rules
     // first, the first product's before the second's.

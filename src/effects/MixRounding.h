@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace vell::effects {
@@ -43,13 +42,6 @@ struct TMixRounding {
     // H = (the least power of two >= q) << HalfSpacingShift in the unit.
     std::int32_t HalfSpacingShift = 0;
     std::int32_t Unit = 0;
-    // H by the nibbles of q - 1 (q = 0 counting as 1), for byte shuffles:
-    // its low and high bytes from the high nibble where that is not 0, and
-    // else from the low nibble.
-    struct THalfSpacings {
-        std::array<std::uint8_t, 16> LowFromHigh{}, LowFromLow{}, HighFromHigh{}, HighFromLow{};
-    };
-    THalfSpacings HalfSpacings;
 
     // For a pair whose sum is whole with quotient Q >= 1.
     bool Lower(std::uint8_t A, std::uint8_t B, std::uint32_t Q) const noexcept;

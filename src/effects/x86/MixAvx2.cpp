@@ -89,9 +89,9 @@ struct TRoundingConstants {
     };
     TProduct First, Second;
     __m256i SmearHigh, SmearLow;
-    __m256i HalfLowFromHigh, HalfLowFromLow, HalfHighFromHigh, HalfHighFromLow;
-    bool HalfHighFromLowAny;
-    __m256i LowNibble8, One, One8, ToLowTable, LowByte;
+    __m128i HalfSpacingShift;
+    bool HalfSpacingShifted;
+    __m256i One, LowByte;
 
     static TProduct Of(const TMixRounding::TProduct& p) noexcept
     {
@@ -101,16 +101,8 @@ struct TRoundingConstants {
 
     explicit TRoundingConstants(const TMixRounding& r) noexcept
         : First(Of(r.First)), Second(Of(r.Second)), SmearHigh(BothHalves(Smears.High)), SmearLow(BothHalves(Smears.Low)),
-          HalfLowFromHigh(BothHalves(r.HalfSpacings.LowFromHigh.data())),
-          HalfLowFromLow(BothHalves(r.HalfSpacings.LowFromLow.data())),
-          HalfHighFromHigh(BothHalves(r.HalfSpacings.HighFromHigh.data())),
-          HalfHighFromLow(BothHalves(r.HalfSpacings.HighFromLow.data())),
-          // The table grows with the nibble: its last entry is its largest.
-          HalfHighFromLowAny(r.HalfSpacings.HighFromLow[15] != 0),
-          LowNibble8(_mm256_set1_epi8(15)), One(_mm256_set1_epi16(1)), One8(_mm256_set1_epi8(1)),
-          // Added to a byte below 16 it keeps the low nibble; from 16 up it
-          // sets the top bit, for which a byte shuffle gives 0.
-          ToLowTable(_mm256_set1_epi8(0x70)), LowByte(_mm256_set1_epi16(0xFF))
+          HalfSpacingShift(_mm_cvtsi32_si128(r.HalfSpacingShift)), HalfSpacingShifted(r.HalfSpacingShift != 0),
+          One(_mm256_set1_epi16(1)), LowByte(_mm256_set1_epi16(0xFF))
     {
     }
 };
@@ -169,34 +161,24 @@ inline __m256i Rounded(__m256i v, const TRoundingConstants::TProduct& p, const T
     return p.Shifted ? _mm256_sll_epi16(kept, p.Shift) : kept;
 }
 
-// H for the 32 quotients of a step, as 16-bit lanes in the order of the
-// pairs: the least power of two >= q from q - 1's nibbles (q = 0 counts as
-// 1; its pair, 0 and 0, is exact).
-inline void HalfSpacings(const TStep& s, const TRoundingConstants& k, __m256i (&half)[2]) noexcept
-{
-    const __m256i v = _mm256_subs_epu8(s.Quotients, k.One8);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), k.LowNibble8);
-    const __m256i fromLow = _mm256_adds_epu8(v, k.ToLowTable);
-    const __m256i low = _mm256_or_si256(_mm256_shuffle_epi8(k.HalfLowFromHigh, high),
-                                        _mm256_shuffle_epi8(k.HalfLowFromLow, fromLow));
-    // Only a coarse unit puts H for q <= 16 above the low byte.
-    const __m256i topFromHigh = _mm256_shuffle_epi8(k.HalfHighFromHigh, high);
-    const __m256i top =
-        k.HalfHighFromLowAny ? _mm256_or_si256(topFromHigh, _mm256_shuffle_epi8(k.HalfHighFromLow, fromLow)) : topFromHigh;
-    half[0] = _mm256_unpacklo_epi8(low, top);
-    half[1] = _mm256_unpackhi_epi8(low, top);
-}
-
-// D in the 16-bit lanes of one half of a step: negative where the whole
-// sum comes out lower, and 0 where the sum is not whole.
+// -1 in the 16-bit lanes of one half of a step where the whole sum comes
+// out lower, else 0. With S = t1 + t2 (D less H) and H = 2^(c + Shift),
+// c the bit width of y = q - 1, D < 0 is N = ~S >= H, that is K = N >> Shift
+// wider than y, which holds exactly where K & ~y > y: so no table of H is
+// needed. A pair whose sum is not whole has K taken as 0, which never
+// passes; so does q = 0, where y is held at 0.
 template <THalfway First, THalfway Second>
-inline __m256i LowerByRounding(const TStep& s, int h, __m256i half, const TRoundingConstants& k) noexcept
+inline __m256i LowerByRounding(const TStep& s, int h, const TRoundingConstants& k) noexcept
 {
     const __m256i a = _mm256_and_si256(s.Pairs[h], k.LowByte);
     const __m256i b = _mm256_srli_epi16(s.Pairs[h], 8);
-    const __m256i d =
-        _mm256_add_epi16(_mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k)), half);
-    return _mm256_and_si256(d, s.Whole[h]);
+    const __m256i sum = _mm256_add_epi16(Rounded<First>(a, k.First, k), Rounded<Second>(b, k.Second, k));
+    // K, the sum's complement where it is whole.
+    __m256i wider = _mm256_andnot_si256(sum, s.Whole[h]);
+    if (k.HalfSpacingShifted)
+        wider = _mm256_sra_epi16(wider, k.HalfSpacingShift);
+    const __m256i y = _mm256_subs_epu16(s.Quotient[h], k.One);
+    return _mm256_cmpgt_epi16(_mm256_andnot_si256(y, wider), y);
 }
 
 template <THalfway First, THalfway Second>
@@ -208,13 +190,9 @@ void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const TStep s = Step(a + i, b + i, constants);
-        __m256i half[2];
-        HalfSpacings(s, rounding, half);
-        // Packing keeps each lane's sign: -1 a byte where lower, and adding
-        // that subtracts one.
-        const __m256i d = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, half[0], rounding),
-                                             LowerByRounding<First, Second>(s, 1, half[1], rounding));
-        const __m256i lower = _mm256_cmpgt_epi8(_mm256_setzero_si256(), d);
+        // -1 a byte where lower: adding it subtracts one.
+        const __m256i lower = _mm256_packs_epi16(LowerByRounding<First, Second>(s, 0, rounding),
+                                                 LowerByRounding<First, Second>(s, 1, rounding));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(s.Quotients, lower));
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
@@ -261,7 +239,7 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         __m256i fromLow = _mm256_setzero_si256(), fromHigh = _mm256_setzero_si256();
         // A lane matches at most one set of each half, so taking the
         // matching set's byte needs no merge with the others.
-#pragma GCC unroll 16
+#pragma GCC unroll 14
         for (int k = 0; k < Count; ++k) {
             const __m256i picked = _mm256_shuffle_epi8(bits[k], index);
             const __m256i match = _mm256_cmpeq_epi8(diff, difference[k]);
@@ -281,10 +259,9 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
 
 // By the number of sets, 1..TMixDiagonals::Most.
 constexpr TMixRowFunction ByDiagonals[] = {
-    MixByDiagonals<1>,  MixByDiagonals<2>,  MixByDiagonals<3>,  MixByDiagonals<4>,
-    MixByDiagonals<5>,  MixByDiagonals<6>,  MixByDiagonals<7>,  MixByDiagonals<8>,
-    MixByDiagonals<9>,  MixByDiagonals<10>, MixByDiagonals<11>, MixByDiagonals<12>,
-    MixByDiagonals<13>, MixByDiagonals<14>, MixByDiagonals<15>, MixByDiagonals<16>,
+    MixByDiagonals<1>,  MixByDiagonals<2>,  MixByDiagonals<3>,  MixByDiagonals<4>,  MixByDiagonals<5>,
+    MixByDiagonals<6>,  MixByDiagonals<7>,  MixByDiagonals<8>,  MixByDiagonals<9>,  MixByDiagonals<10>,
+    MixByDiagonals<11>, MixByDiagonals<12>, MixByDiagonals<13>, MixByDiagonals<14>,
 };
 static_assert(std::size(ByDiagonals) == TMixDiagonals::Most);
 
