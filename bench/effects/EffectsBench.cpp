@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -136,16 +137,28 @@ void BM_TintFadeThreads(benchmark::State& state)
 }
 
 // range(2): the position. How many sums are whole, and so how many
-// corrections apply, depends on what it shares with 100.
+// corrections apply, depends on what it shares with 100. Each pass has the
+// floor's pass over the same bytes timed beside it, so that the ratio of
+// every position holds while the machine's memory speed drifts over the
+// minutes the 99 positions take.
 void BM_LeafBlendAt(benchmark::State& state)
 {
+    using clock = std::chrono::steady_clock;
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto& p = PicturesOf(w, h);
     const auto position = static_cast<std::int32_t>(state.range(2));
+    clock::duration floor{};
     for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = clock::now();
+        FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h);
+        floor += clock::now() - start;
         Touch(p.Work);
+        state.ResumeTiming();
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position);
     }
+    state.counters[AlongsideCounter] =
+        std::chrono::duration<double>(floor).count() / static_cast<double>(state.iterations());
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -356,9 +369,8 @@ std::vector<Comparison> Comparisons()
         all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
     }
     for (int position = 1; position <= 99; ++position)
-        all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "BM_ReadTwoWriteOne/3840/2160",
-                       "blend at positions 1..99, 3840/2160"});
-    all.push_back({"BM_LeafBlendAt/640/480/20", "BM_ReadTwoWriteOne/640/480"});
+        all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "", "blend at positions 1..99, 3840/2160"});
+    all.push_back({"BM_LeafBlendAt/640/480/20", ""});
     for (const std::string threads : {"1", "2", "4", "8"}) {
         const std::string at = "/3840/2160/" + threads + "/real_time";
         all.push_back({"BM_LeafBlendThreads" + at, "BM_ReadTwoWriteOne/3840/2160"});

@@ -17,7 +17,13 @@ namespace vell::bench {
 // A benchmark and the baseline it is measured against, by their full run
 // names (as the console prints them, e.g. "BM_Load/8bit").
 // Comparisons that share a Group are also summed up together: the least,
-// median, mean and largest ratio, and the worst subjects.
+// median, mean and largest ratio, and the worst subjects. A subject that
+// times its baseline alongside itself, pass for pass, gives it as the
+// counter AlongsideCounter (seconds a pass) and names no Baseline: on a
+// busy machine that ratio holds where two benchmarks run minutes apart
+// drift.
+inline constexpr const char* AlongsideCounter = "baseline_s";
+
 struct Comparison {
     std::string Subject;
     std::string Baseline;
@@ -31,9 +37,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (const auto alongside = run.counters.find(AlongsideCounter); alongside != run.counters.end())
+                FAlongside[run.benchmark_name()] =
+                    alongside->second.value * benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
     }
 
     void Finalize() override
@@ -43,11 +54,13 @@ public:
         std::map<std::string, std::vector<std::pair<double, std::string>>> groups;
         for (const Comparison& c : FComparisons) {
             const auto subject = FTimes.find(c.Subject);
-            const auto baseline = FTimes.find(c.Baseline);
-            if (subject == FTimes.end() || baseline == FTimes.end() || baseline->second <= 0)
+            const auto& baselines = c.Baseline.empty() ? FAlongside : FTimes;
+            const auto baseline = baselines.find(c.Baseline.empty() ? c.Subject : c.Baseline);
+            if (subject == FTimes.end() || baseline == baselines.end() || baseline->second <= 0)
                 continue;
             const double ratio = subject->second / baseline->second;
-            std::printf("%-48s %-40s %9.2fx\n", c.Subject.c_str(), c.Baseline.c_str(), ratio);
+            std::printf("%-48s %-40s %9.2fx\n", c.Subject.c_str(), c.Baseline.empty() ? "(alongside)" : c.Baseline.c_str(),
+                        ratio);
             if (!c.Group.empty())
                 groups[c.Group].push_back({ratio, c.Subject});
         }
@@ -75,6 +88,8 @@ private:
 
     std::vector<Comparison> FComparisons;
     std::map<std::string, double> FTimes;
+    // Baselines timed alongside their subjects, in the subject's time unit.
+    std::map<std::string, double> FAlongside;
 };
 
 // Runs every registered benchmark and prints the ratios.
