@@ -5,15 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace vell {
+namespace vell::test {
 namespace {
-
-using test::MakeFilled;
-using test::MakePicture;
-using test::MakeRandom;
-using test::Pixels;
-using test::PixelAt;
-using test::StoreBytes;
 
 // The pass as defined, column by column through the pixel calls, to hold
 // the row-wise and vector forms against.
@@ -153,4 +146,4 @@ TEST(BlurDivision, DropsTheRemainder)
 INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
-} // namespace vell
+} // namespace vell::test

@@ -10,12 +10,10 @@
 
 #include <gtest/gtest.h>
 
-namespace vell {
+namespace vell::test {
 namespace {
 
 using extended::Mix;
-using test::MakePicture;
-using test::PixelAt;
 
 int Quotient(int a, int b, int p)
 {
@@ -178,4 +176,4 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
 INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
-} // namespace vell
+} // namespace vell::test

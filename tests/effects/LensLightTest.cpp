@@ -6,15 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace vell {
+namespace vell::test {
 namespace {
-
-using test::MakeFilled;
-using test::MakePicture;
-using test::MakeRandom;
-using test::Pixels;
-using test::PixelAt;
-using test::StoreBytes;
 
 std::uint8_t LightOnce(std::uint8_t d, std::uint8_t l)
 {
@@ -154,4 +147,4 @@ TEST_F(LensLightTest, AbsentPicturesTakeNoDrawsAndChangeNothing)
 }
 
 } // namespace
-} // namespace vell
+} // namespace vell::test

@@ -8,12 +8,8 @@
 
 #include <set>
 
-namespace vell {
+namespace vell::test {
 namespace {
-
-using test::MakePicture;
-using test::PixelAt;
-using test::StoreBytes;
 
 class NoiseTest : public ::testing::Test {
 protected:
@@ -121,4 +117,4 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
 }
 
 } // namespace
-} // namespace vell
+} // namespace vell::test

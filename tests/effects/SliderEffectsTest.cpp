@@ -12,15 +12,8 @@
 #include <functional>
 #include <string>
 
-namespace vell {
+namespace vell::test {
 namespace {
-
-using test::MakeFilled;
-using test::MakePicture;
-using test::MakeRandom;
-using test::Pixels;
-using test::PixelAt;
-using test::StoreBytes;
 
 using SliderEffects = test::KernelsTest;
 
@@ -197,4 +190,4 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
 INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
 
 } // namespace
-} // namespace vell
+} // namespace vell::test
