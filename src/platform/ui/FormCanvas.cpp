@@ -9,7 +9,6 @@
 #include <qpa/qplatformwindow.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <vector>
 
