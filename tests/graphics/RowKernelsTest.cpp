@@ -61,6 +61,9 @@ TEST(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
     };
     const Case cases[] = {
         {"shrinking", 3840, 457},
+        {"halving", 3840, 1920},
+        {"shrinking by less than half", 3840, 2561},
+        {"shrinking to just over half", 997, 499},
         {"widening", 5, 101},
         {"one to one", 64, 64},
         {"a single source pixel", 1, 17},
