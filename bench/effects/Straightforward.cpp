@@ -1,16 +1,11 @@
 #include "Straightforward.h"
 
+#include "support/FloorTarget.h"
+
 #include "effects/Random.h"
 
 #include <algorithm>
 #include <cstring>
-
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define VELL_FLOOR_TARGET __attribute__((target("avx2")))
-#else
-#define VELL_FLOOR_TARGET
-#endif
 
 namespace vell::bench {
 
@@ -99,7 +94,7 @@ VELL_FLOOR_TARGET void FloorReadTwoWriteOne(const TRastrum& a, const TRastrum& b
         const std::uint8_t* pb = b.Row(y);
         std::uint8_t* po = out.Row(y);
         std::size_t i = 0;
-#if defined(__x86_64__) || defined(__i386__)
+#if VELL_FLOOR_AVX2
         for (; i + 32 <= count; i += 32)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + i),
                                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)),

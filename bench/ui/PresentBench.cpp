@@ -1,12 +1,16 @@
 // Presenting a 3840 x 2160 Work in the window, from the copy to the pixels
 // being in the window's image (BM_Present, through the repaint it asks for; BM_Draw,
 // the canvas's drawing alone), against a plain fill of an image of the
-// window's client size at 32 bits. Runs on Qt's offscreen platform.
+// window's client size at 32 bits, and against one pass that reads the
+// picture rows the window shows and writes that image. Runs on Qt's
+// offscreen platform.
 
+#include "support/FloorTarget.h"
 #include "support/RatioReporter.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Stretch.h"
 #include "platform/threads/WorkerPool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -21,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -140,12 +145,73 @@ void BM_Fill(benchmark::State& state)
     }
 }
 
+// One plain pass over the bytes of a row, as fast as loads go.
+VELL_FLOOR_TARGET std::uint64_t ReadRow(const std::uint8_t* row, std::size_t bytes)
+{
+    std::size_t i = 0;
+    std::uint64_t seen = 0;
+#if VELL_FLOOR_AVX2
+    __m256i a = _mm256_setzero_si256(), b = a;
+    for (; i + 64 <= bytes; i += 64) {
+        a = _mm256_or_si256(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i)));
+        b = _mm256_or_si256(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i + 32)));
+    }
+    seen = static_cast<std::uint64_t>(_mm256_extract_epi64(_mm256_or_si256(a, b), 0));
+#endif
+    for (; i < bytes; ++i)
+        seen |= row[i];
+    return seen;
+}
+
+// One plain pass writing a row of the window's image.
+VELL_FLOOR_TARGET void FillRow(std::uint32_t* out, std::size_t count, std::uint32_t colour)
+{
+    std::size_t i = 0;
+#if VELL_FLOOR_AVX2
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+#endif
+    for (; i < count; ++i)
+        out[i] = colour;
+}
+
+// The least any presentation can cost: one pass that reads every picture
+// row the window shows and writes every row of the window's image. A window
+// smaller than the picture still reads each row it samples whole, since
+// its pixels fall in every cache line of the row.
+void BM_ReadShownRowsAndFill(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const TBitmap& work = Work();
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t colour = 0xFF102030u;
+    for (auto _ : state) {
+        std::uint64_t seen = 0;
+        std::int32_t previous = -1;
+        for (int y = 0; y < height; ++y) {
+            const std::int32_t sy = NearestSourceIndex(y, height, WorkHeight);
+            if (sy != previous)
+                seen |= ReadRow(work.ScanLine(sy), 3 * static_cast<std::size_t>(WorkWidth));
+            previous = sy;
+            FillRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), static_cast<std::size_t>(width), colour);
+        }
+        ++colour;
+        benchmark::DoNotOptimize(seen);
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
 const int Sizes[][2] = {{457, 402}, {1920, 1080}, {3840, 2160}};
 
 void Register()
 {
     for (const auto& size : Sizes) {
         benchmark::RegisterBenchmark("BM_Fill", BM_Fill)->Args({size[0], size[1]})->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_ReadShownRowsAndFill", BM_ReadShownRowsAndFill)
+            ->Args({size[0], size[1]})
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_RepaintWithoutPicture", BM_RepaintWithoutPicture)
             ->Args({size[0], size[1]})
             ->Unit(benchmark::kMicrosecond);
@@ -167,6 +233,8 @@ std::vector<Comparison> Comparisons()
         for (const int threads : {1, 4}) {
             const std::string wh = std::to_string(size[0]) + "/" + std::to_string(size[1]);
             comparisons.push_back({"BM_Present/" + wh + "/" + std::to_string(threads), "BM_Fill/" + wh});
+            comparisons.push_back(
+                {"BM_Present/" + wh + "/" + std::to_string(threads), "BM_ReadShownRowsAndFill/" + wh});
             comparisons.push_back({"BM_Draw/" + wh + "/" + std::to_string(threads), "BM_Fill/" + wh});
         }
     for (const auto& size : Sizes) {
