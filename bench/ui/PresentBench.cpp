@@ -240,6 +240,7 @@ std::vector<Comparison> Comparisons()
     for (const auto& size : Sizes) {
         const std::string wh = std::to_string(size[0]) + "/" + std::to_string(size[1]);
         comparisons.push_back({"BM_RepaintWithoutPicture/" + wh, "BM_Fill/" + wh});
+        comparisons.push_back({"BM_ReadShownRowsAndFill/" + wh, "BM_Fill/" + wh});
     }
     return comparisons;
 }
