@@ -10,6 +10,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/RowKernels.h"
 #include "platform/graphics/Stretch.h"
 #include "platform/threads/WorkerPool.h"
 #include "platform/ui/Application.h"
@@ -163,19 +164,6 @@ VELL_FLOOR_TARGET std::uint64_t ReadRow(const std::uint8_t* row, std::size_t byt
     return seen;
 }
 
-// One plain pass writing a row of the window's image.
-VELL_FLOOR_TARGET void FillRow(std::uint32_t* out, std::size_t count, std::uint32_t colour)
-{
-    std::size_t i = 0;
-#if VELL_FLOOR_AVX2
-    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(colour));
-    for (; i + 8 <= count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
-#endif
-    for (; i < count; ++i)
-        out[i] = colour;
-}
-
 // The least any presentation can cost: one pass that reads every picture
 // row the window shows and writes every row of the window's image. A window
 // smaller than the picture still reads each row it samples whole, since
@@ -185,6 +173,8 @@ void BM_ReadShownRowsAndFill(benchmark::State& state)
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const TBitmap& work = Work();
     QImage image(width, height, QImage::Format_RGB32);
+    // The plain store loop the window fills with too.
+    const auto fill = RowKernels().Fill;
     std::uint32_t colour = 0xFF102030u;
     for (auto _ : state) {
         std::uint64_t seen = 0;
@@ -194,7 +184,7 @@ void BM_ReadShownRowsAndFill(benchmark::State& state)
             if (sy != previous)
                 seen |= ReadRow(work.ScanLine(sy), 3 * static_cast<std::size_t>(WorkWidth));
             previous = sy;
-            FillRow(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), static_cast<std::size_t>(width), colour);
+            fill(colour, static_cast<std::size_t>(width), reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
         }
         ++colour;
         benchmark::DoNotOptimize(seen);

@@ -109,6 +109,7 @@ TMixRounding::TMixRounding(std::int32_t position, const std::uint32_t* lowerBits
             product->Halfway = THalfway::Even;
     }
 }
+
 bool TMixRounding::Lower(std::uint8_t a, std::uint8_t b, std::uint32_t q) const noexcept
 {
     const unsigned power = std::bit_ceil(q);

@@ -10,9 +10,9 @@ namespace vell {
 
 // The last pass of a slider effect: its pictures (by their journals'
 // identities), each picture's version once the pass was done, and the
-// position. A pass asked for again with
-// none of them changed would write what Work already holds, as the
-// slider's end-of-movement event after its move does; it is skipped.
+// position. A pass asked for again with none of them changed would write
+// what Work already holds, as the slider's end-of-movement event after its
+// move does; it is skipped.
 template <std::size_t Inputs>
 class TPassMemo {
 public:
