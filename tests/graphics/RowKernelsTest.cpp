@@ -1,4 +1,5 @@
 #include "platform/graphics/RowKernels.h"
+#include "platform/graphics/Stretch.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ TEST(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
         const std::vector<std::uint8_t> row = Row(c.SourcePixels);
         std::vector<std::int32_t> columns(c.Count);
         for (std::size_t i = 0; i < c.Count; ++i)
-            columns[i] = static_cast<std::int32_t>(3 * ((2 * i + 1) * c.SourcePixels / (2 * c.Count)));
+            columns[i] = 3 * NearestSourceIndex(static_cast<std::int32_t>(i), static_cast<std::int32_t>(c.Count),
+                                                 static_cast<std::int32_t>(c.SourcePixels));
         std::vector<std::uint32_t> expected(c.Count);
         AvailableRowKernels().front()->Sample(row.data(), row.size(), columns.data(), c.Count, expected.data());
         for (const TRowKernels* kernels : Paths()) {
