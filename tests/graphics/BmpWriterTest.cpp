@@ -2,6 +2,7 @@
 // the reader at every depth it writes, and the stores it refuses.
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpFormat.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <span>
 #include <string>
@@ -221,36 +223,67 @@ TEST(BmpWriter, SaveToFileWhereNoFileCanBeMadeNamesIt)
     }
 }
 
-TEST(BmpWriter, RefusesStoresWithNoFaithfulFile)
+struct TRefusal {
+    const char* Name;
+    // Names the row in test output in place of its store.
+    friend void PrintTo(const TRefusal& row, std::ostream* os) { *os << row.Name; }
+    PixelStore (*Make)();
+    TFault Fault;
+};
+
+class RefusedStore : public testing::TestWithParam<TRefusal> {};
+
+// A store with no faithful file is refused by its check before any byte is
+// handed out, with the one fixed text.
+TEST_P(RefusedStore, IsRefusedByItsCheck)
 {
-    const PixelStore empty;
-    PixelStore noTable = PixelStore::Allocate(2, 2, 8);
-    PixelStore tooLongTable = PixelStore::Allocate(2, 2, 1);
-    tooLongTable.Palette = Greys(3);
-    PixelStore overlappingMasks = PixelStore::Allocate(2, 2, 16);
-    overlappingMasks.Masks = {0xFF00, 0x0FF0, 0x000F, 0};
-    PixelStore gappedMask = PixelStore::Allocate(2, 2, 32);
-    gappedMask.Masks = {0x00FF0000, 0x0000F0F0, 0x0000000F, 0};
-    struct {
-        const char* Name;
-        const PixelStore& Store;
-    } const cases[] = {
-        {"empty", empty},
-        {"paletted without a table", noTable},
-        {"table longer than the depth indexes", tooLongTable},
-        {"masks that overlap", overlappingMasks},
-        {"a mask with a gap", gappedMask},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        try {
-            (void)EncodeBmp(c.Store);
-            ADD_FAILURE() << "no error";
-        } catch (const EWriteError& error) {
-            EXPECT_EQ(error.Message(), messages::WriteError);
-        }
+    const TRefusal& c = GetParam();
+    const PixelStore store = c.Make();
+    std::size_t written = 0;
+    try {
+        WriteBmp(store, [&](std::span<const std::uint8_t> piece) { written += piece.size(); });
+        FAIL() << "written";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), messages::WriteError);
+        EXPECT_EQ(e.Fault(), c.Fault);
     }
+    EXPECT_EQ(written, 0u);
 }
+
+PixelStore WithPalette(int depth, int colours)
+{
+    PixelStore store = PixelStore::Allocate(2, 2, depth);
+    store.Palette = Greys(colours);
+    return store;
+}
+
+PixelStore WithMasks(int depth, TChannelMasks masks)
+{
+    PixelStore store = PixelStore::Allocate(2, 2, depth);
+    store.Masks = masks;
+    return store;
+}
+
+// Two checks have no row: every store lays out its own rows, so none has a
+// stride or size other than a BMP's, and the store limit keeps every file
+// within the headers' 32-bit size fields.
+static_assert(limits::MaxStoreBytes + bmp::FileHeaderBytes + bmp::InfoHeaderBytes + 256 * 4
+              <= std::numeric_limits<std::uint32_t>::max());
+
+INSTANTIATE_TEST_SUITE_P(
+    BmpWriter, RefusedStore,
+    testing::Values(
+        TRefusal{"empty", [] { return PixelStore(); }, TFault::Dimensions},
+        TRefusal{"no_rows", [] { return PixelStore::Allocate(3, 0, 24); }, TFault::Dimensions},
+        TRefusal{"bit_count_3", [] { return PixelStore::Allocate(2, 2, 3); }, TFault::BitCount},
+        TRefusal{"bit_count_64", [] { return PixelStore::Allocate(2, 2, 64); }, TFault::BitCount},
+        TRefusal{"paletted_without_a_table", [] { return PixelStore::Allocate(2, 2, 8); }, TFault::Palette},
+        TRefusal{"table_longer_than_the_depth_indexes", [] { return WithPalette(1, 3); }, TFault::Palette},
+        TRefusal{"masks_that_overlap", [] { return WithMasks(16, {0xFF00, 0x0FF0, 0x000F, 0}); }, TFault::Masks},
+        TRefusal{"mask_with_a_gap", [] { return WithMasks(32, {0x00FF0000, 0x0000F0F0, 0x0000000F, 0}); },
+                 TFault::Masks},
+        TRefusal{"mask_past_16_bits", [] { return WithMasks(16, {0x1F0000, 0x03E0, 0x001F, 0}); }, TFault::Masks}),
+    [](const testing::TestParamInfo<TRefusal>& row) { return std::string(row.param.Name); });
 
 } // namespace
 } // namespace vell

@@ -42,30 +42,30 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
 {
     // A BMP holds at least one pixel; an empty picture has no file form.
     if (store.Empty() || store.Data() == nullptr)
-        throw EWriteError();
+        throw EWriteError(TFault::Dimensions);
 
     const int depth = store.BitsPerPixel();
     const bool paletted = Paletted(depth);
     if (!paletted && depth != 16 && depth != 24 && depth != 32)
-        throw EWriteError();
+        throw EWriteError(TFault::BitCount);
 
     std::uint32_t colours = 0;
     if (paletted) {
         // A colour count of 0 in the header would mean a full table, so an
         // empty one cannot be told; one longer than the depth cannot be used.
         if (store.Palette.empty() || store.Palette.size() > (std::size_t{1} << depth))
-            throw EWriteError();
+            throw EWriteError(TFault::Palette);
         colours = static_cast<std::uint32_t>(store.Palette.size());
     }
 
     const bool bitfields = (depth == 16 || depth == 32) && !PlainLayout(store);
     if (bitfields && !bmp::MasksFit(ColourMasks(store), depth))
-        throw EWriteError();
+        throw EWriteError(TFault::Masks);
 
     const std::int64_t rowBytes = RowBytes(store.Width(), depth);
     if (rowBytes != store.Stride()
         || static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(store.Height()) != store.Size())
-        throw EWriteError();
+        throw EWriteError(TFault::RowLayout);
 
     const std::uint32_t tableBytes = paletted ? colours * 4 : bitfields ? 12 : 0;
     const std::uint32_t pixelOffset = bmp::FileHeaderBytes + bmp::InfoHeaderBytes + tableBytes;
@@ -73,7 +73,7 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
     const std::uint64_t fileBytes = pixelOffset + imageBytes;
     // Both sizes are 32-bit fields of the headers.
     if (fileBytes > std::numeric_limits<std::uint32_t>::max())
-        throw EWriteError();
+        throw EWriteError(TFault::TooLarge);
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::max<std::size_t>(PieceBytes, static_cast<std::size_t>(rowBytes)) + pixelOffset);

@@ -21,8 +21,8 @@ EFCreateError::EFCreateError(std::string_view fileName)
 EReadError::EReadError(TFault fault)
     : Exception(std::string(messages::ReadError), fault) {}
 
-EWriteError::EWriteError()
-    : Exception(std::string(messages::WriteError), TFault::Write) {}
+EWriteError::EWriteError(TFault fault)
+    : Exception(std::string(messages::WriteError), fault) {}
 
 EInvalidGraphic::EInvalidGraphic(TFault fault)
     : Exception(std::string(messages::InvalidBitmap), fault) {}

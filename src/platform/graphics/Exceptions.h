@@ -7,8 +7,9 @@
 
 namespace vell {
 
-// Which check refused a picture. Users read the fixed message; tests can
-// assert the exact reason.
+// Why an exception was raised: which check refused a file or a store, or
+// which operation failed. Users read the fixed message; tests and tools can
+// tell the reasons apart.
 enum class TFault {
     None,
     FileOpen,
@@ -16,18 +17,19 @@ enum class TFault {
     Truncated,        // the data ends before what the header announces
     Signature,        // no "BM" at the start
     HeaderSize,       // an info-header size no BMP version has
-    Dimensions,       // width or height zero, negative or absurd
+    Dimensions,       // width or height zero, negative or absurd, or no pixels
     Planes,
     BitCount,
     Compression,      // unknown, or not valid for the bit count
     Palette,          // colour count impossible for the depth or the file
-    Masks,            // bit-field masks overlapping or not contiguous
+    Masks,            // bit-field masks overlapping, not contiguous or past the depth
     PixelOffset,      // pixel data offset outside the file
     RleData,          // RLE stream malformed
-    TooLarge,         // store would pass the addressing limit
-    ScanLineIndex,
-    Write,
-    Timer,
+    TooLarge,         // a store past the addressing limit, a file past 32-bit sizes
+    RowLayout,        // a store's rows not packed as a BMP's: stride or size off
+    ScanLineIndex,    // a row asked for outside the picture
+    Write,            // writing a file out failed
+    Timer,            // no timer to be had
 };
 
 // Base of every exception the platform layer raises. Message() is the text
@@ -69,7 +71,7 @@ public:
 
 class EWriteError : public Exception {
 public:
-    EWriteError();
+    explicit EWriteError(TFault fault = TFault::Write);
 };
 
 class EInvalidGraphic : public Exception {
