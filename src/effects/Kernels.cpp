@@ -1,43 +1,46 @@
 #include "effects/Kernels.h"
 
-#include "effects/ProcessorKernels.h"
 #include "effects/portable/PortableKernels.h"
-#include "platform/graphics/KernelSets.h"
-
-#include <atomic>
-#include <vector>
+#include "effects/x86/Avx2Kernels.h"
 
 namespace vell::effects {
 
 namespace {
 
-std::atomic<const TKernels*>& Active() noexcept
+// Null where the build holds no AVX2 kernels; only then are they named.
+const TKernels* Avx2Kernels() noexcept
 {
-    static std::atomic<const TKernels*> active{&KernelSetFromEnvironment(AvailableKernels())};
-    return active;
+    if constexpr (BuildHolds(TKernelSet::Avx2)) {
+        // Four rows a stretch: their chains run side by side, each a pixel
+        // behind the one above it in data though not in time.
+        static constexpr TKernels kernels{TKernelSet::Avx2, {avx2::MixRow}, {avx2::TintRow}, {4, avx2::BlurStretch}};
+        return &kernels;
+    } else {
+        return nullptr;
+    }
+}
+
+const TKernelTables<TKernels>& Tables() noexcept
+{
+    static const TKernelTables<TKernels> tables(portable::Kernels, Avx2Kernels());
+    return tables;
 }
 
 } // namespace
 
 std::span<const TKernels* const> AvailableKernels() noexcept
 {
-    static const std::vector<const TKernels*> available = KernelSets(portable::Kernels, ProcessorKernels());
-    return available;
-}
-
-const TKernels& ChooseKernels(const char* request) noexcept
-{
-    return ChooseKernelSet(AvailableKernels(), request);
+    return Tables().Available();
 }
 
 const TKernels& ActiveKernels() noexcept
 {
-    return *Active().load(std::memory_order_relaxed);
+    return Tables().Active();
 }
 
 void SelectKernels(const TKernels& kernels) noexcept
 {
-    Active().store(&kernels, std::memory_order_relaxed);
+    SelectKernelSet(kernels.Set);
 }
 
 } // namespace vell::effects

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/KernelSets.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -60,24 +62,22 @@ struct TBlurKernels {
 
 // One instruction set's kernels for every effect that has a fast path.
 struct TKernels {
-    std::string_view Name;
+    TKernelSet Set;
     TBlendKernels Blend;
     TTintKernels Tint;
     TBlurKernels Blur;
+
+    std::string_view Name() const noexcept { return KernelSetName(Set); }
 };
 
-// The sets this build holds that this processor runs, the portable one
-// first and the fastest last. Every set gives the same bytes.
+// The tables of the available kernel sets (AvailableKernelSets), the
+// portable one first and the fastest last. Every set gives the same bytes.
 std::span<const TKernels* const> AvailableKernels() noexcept;
 
-// The set Request names among the available ones; the fastest when it
-// names none (or is null).
-const TKernels& ChooseKernels(const char* Request) noexcept;
-
-// The set the effects use: chosen once, on first use, by the environment
-// variable VELL_KERNELS ("portable" forces the portable kernels).
+// The table of the active set (ActiveKernelSet), which VELL_KERNELS picks.
 const TKernels& ActiveKernels() noexcept;
-// For tests and benchmarks; takes effect from the next pass.
+// For tests and benchmarks: makes the table's set the active one, for the
+// window's rows too; takes effect from the next pass.
 void SelectKernels(const TKernels& Kernels) noexcept;
 
 } // namespace vell::effects

@@ -1,4 +1,5 @@
 #include "Pictures.h"
+#include "support/KernelSetTest.h"
 
 #include "effects/Blur.h"
 #include "platform/threads/WorkerPool.h"
@@ -42,7 +43,7 @@ void ExpectPixels(const TRastrum& work, const std::vector<TExpected>& expected, 
         EXPECT_EQ(PixelAt(work, e.X, e.Y), e.Pixel) << name << " at " << e.X << "," << e.Y;
 }
 
-using BlurPath = test::KernelsTest;
+using BlurPath = test::KernelSetTest;
 
 TEST_P(BlurPath, OneWhitePixelOverTwoClicks)
 {
@@ -143,7 +144,7 @@ TEST(BlurDivision, DropsTheRemainder)
     EXPECT_EQ(PixelAt(*work, 1, 1).Green, 132);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
+INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

@@ -2,9 +2,11 @@
 // definition, over every combination of channel values and positions.
 
 #include "Pictures.h"
+#include "support/KernelSetTest.h"
 
 #include "effects/MixCorrections.h"
 #include "effects/Extended.h"
+#include "effects/Kernels.h"
 #include "effects/LeafBlend.h"
 #include "effects/TintFade.h"
 
@@ -100,7 +102,7 @@ TEST(ExtendedMix, EqualValuesDropByOneAtListedPositions)
     }
 }
 
-using MixPath = test::KernelsTest;
+using MixPath = test::KernelSetTest;
 
 // Leafs holds a = X and Landscape b = Y in every channel, so one blend per
 // position covers every pair.
@@ -160,20 +162,21 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
     for (auto& v : tint)
         v = (engine() & 1u) != 0 ? 255 : 200;
     const effects::TKernels& reference = *effects::AvailableKernels().front();
+    const effects::TKernels& tested = effects::ActiveKernels();
     for (const int p : {1, 20, 33, 50, 99})
         for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 95u, 998u}) {
             const auto& corrections = effects::MixCorrectionsAt(p);
-            GetParam()->Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);
+            tested.Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);
             reference.Blend.Row(a.data() + 1, b.data(), portable.data(), length, corrections);
             ASSERT_EQ(fast, portable) << "blend, position " << p << " length " << length;
             const auto& tintCorrections = effects::TintCorrectionsAt(p);
-            GetParam()->Tint.Row(a.data() + 1, tint.data(), fast.data(), length, tintCorrections);
+            tested.Tint.Row(a.data() + 1, tint.data(), fast.data(), length, tintCorrections);
             reference.Tint.Row(a.data() + 1, tint.data(), portable.data(), length, tintCorrections);
             ASSERT_EQ(fast, portable) << "tint, position " << p << " length " << length;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
+INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

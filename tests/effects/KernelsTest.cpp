@@ -1,44 +1,40 @@
-// Which set of kernels the effects run.
+// The effects' table of kernels for each kernel set.
 
-#include "Pictures.h"
+#include "effects/Kernels.h"
+#include "platform/graphics/RowKernels.h"
+#include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace vell {
 namespace {
 
-TEST(Kernels, PortableComesFirstAndEveryNameOnce)
+TEST(Kernels, OneTableForEachAvailableSetInItsOrder)
 {
-    const auto all = effects::AvailableKernels();
-    ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.front()->Name, "portable");
-    std::set<std::string_view> names;
-    for (const effects::TKernels* set : all)
-        EXPECT_TRUE(names.insert(set->Name).second) << set->Name;
+    const auto sets = AvailableKernelSets();
+    const auto tables = effects::AvailableKernels();
+    ASSERT_EQ(tables.size(), sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        EXPECT_EQ(tables[i]->Set, sets[i]) << tables[i]->Name();
 }
 
-TEST(Kernels, ARequestNamesASetOrGetsTheFastest)
+using KernelsOfASet = test::KernelSetTest;
+
+// The effects and the window's rows follow one choice, whichever library
+// makes it.
+TEST_P(KernelsOfASet, SelectingATableMakesItsSetActiveForTheRowsToo)
 {
-    const auto all = effects::AvailableKernels();
-    struct Case {
-        const char* Name;
-        const char* Request;
-        const effects::TKernels* Expected;
-    };
-    const Case cases[] = {
-        {"no request", nullptr, all.back()},
-        {"empty", "", all.back()},
-        {"portable", "portable", all.front()},
-        {"unknown name", "sse9", all.back()},
-        {"names are exact", "Portable", all.back()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(&effects::ChooseKernels(c.Request), c.Expected) << c.Name;
-    for (const effects::TKernels* set : all)
-        EXPECT_EQ(&effects::ChooseKernels(std::string(set->Name).c_str()), set) << set->Name;
+    EXPECT_EQ(effects::ActiveKernels().Set, GetParam());
+    EXPECT_EQ(RowKernels().Set, GetParam());
+    for (const effects::TKernels* table : effects::AvailableKernels()) {
+        effects::SelectKernels(*table);
+        EXPECT_EQ(ActiveKernelSet(), table->Set);
+        EXPECT_EQ(&effects::ActiveKernels(), table);
+        EXPECT_EQ(RowKernels().Set, table->Set);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelsOfASet, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell

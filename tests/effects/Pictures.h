@@ -1,6 +1,5 @@
 #pragma once
 
-#include "effects/Kernels.h"
 #include "picture/Rastrum.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace vell::test {
@@ -67,37 +64,5 @@ inline std::vector<std::uint8_t> StoreBytes(const TRastrum& picture)
                  : std::vector<std::uint8_t>{};
 }
 
-inline std::vector<const effects::TKernels*> AvailableKernels()
-{
-    const auto all = effects::AvailableKernels();
-    return {all.begin(), all.end()};
-}
-
-inline std::string KernelsName(const ::testing::TestParamInfo<const effects::TKernels*>& info)
-{
-    return std::string(info.param->Name);
-}
-
-// Runs a test on one set of kernels and restores the default afterwards.
-class KernelsTest : public ::testing::TestWithParam<const effects::TKernels*> {
-protected:
-    void SetUp() override
-    {
-        FSaved = &effects::ActiveKernels();
-        effects::SelectKernels(*GetParam());
-    }
-    void TearDown() override { effects::SelectKernels(*FSaved); }
-
-private:
-    const effects::TKernels* FSaved = nullptr;
-};
-
 } // namespace vell::test
 
-namespace vell::effects {
-// Names the set in test output in place of its bytes.
-inline void PrintTo(const TKernels* kernels, std::ostream* os)
-{
-    *os << kernels->Name;
-}
-} // namespace vell::effects

@@ -1,6 +1,7 @@
 // Picture-level behaviour of the leaf blend and the tint fade.
 
 #include "Pictures.h"
+#include "support/KernelSetTest.h"
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
@@ -15,7 +16,7 @@
 namespace vell::test {
 namespace {
 
-using SliderEffects = test::KernelsTest;
+using SliderEffects = test::KernelSetTest;
 
 TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
 {
@@ -187,7 +188,7 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
     threads::SetCount(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(test::AvailableKernels()), test::KernelsName);
+INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

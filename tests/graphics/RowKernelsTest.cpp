@@ -1,5 +1,6 @@
 #include "platform/graphics/RowKernels.h"
 #include "platform/graphics/Stretch.h"
+#include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +21,45 @@ std::vector<std::uint8_t> Row(std::size_t pixels)
     return row;
 }
 
-std::span<const TRowKernels* const> Paths()
+// Each test runs the rows of the active set, which is each available one
+// in turn.
+using RowKernelsTest = test::KernelSetTest;
+
+TEST_P(RowKernelsTest, TheActiveSetIsTheSelectedOne)
 {
-    return AvailableRowKernels();
+    EXPECT_EQ(RowKernels().Set, GetParam());
 }
 
-TEST(RowKernelsTest, ConvertGivesOpaqueRedGreenBlueForEveryLength)
+TEST_P(RowKernelsTest, ConvertGivesOpaqueRedGreenBlueForEveryLength)
 {
-    for (const TRowKernels* kernels : Paths())
-        for (std::size_t count = 0; count <= 41; ++count) {
-            const std::vector<std::uint8_t> row = Row(count);
-            std::vector<std::uint32_t> out(count);
-            kernels->Convert(row.data(), count, out.data());
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::uint32_t expected = 0xFF000000u | std::uint32_t{row[3 * i + 2]} << 16
-                                               | std::uint32_t{row[3 * i + 1]} << 8 | row[3 * i];
-                ASSERT_EQ(out[i], expected) << "pixel " << i << " of " << count;
-            }
+    const TRowKernels& kernels = RowKernels();
+    for (std::size_t count = 0; count <= 41; ++count) {
+        const std::vector<std::uint8_t> row = Row(count);
+        std::vector<std::uint32_t> out(count);
+        kernels.Convert(row.data(), count, out.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t expected = 0xFF000000u | std::uint32_t{row[3 * i + 2]} << 16
+                                           | std::uint32_t{row[3 * i + 1]} << 8 | row[3 * i];
+            ASSERT_EQ(out[i], expected) << "pixel " << i << " of " << count;
         }
+    }
 }
 
-TEST(RowKernelsTest, FillWritesExactlyTheCountGiven)
+TEST_P(RowKernelsTest, FillWritesExactlyTheCountGiven)
 {
-    for (const TRowKernels* kernels : Paths())
-        for (std::size_t count = 0; count <= 19; ++count) {
-            std::vector<std::uint32_t> out(count + 1, 7u);
-            kernels->Fill(0xFF123456u, count, out.data());
-            EXPECT_EQ(out, [&] {
-                std::vector<std::uint32_t> expected(count, 0xFF123456u);
-                expected.push_back(7u);
-                return expected;
-            }()) << count;
-        }
+    const TRowKernels& kernels = RowKernels();
+    for (std::size_t count = 0; count <= 19; ++count) {
+        std::vector<std::uint32_t> out(count + 1, 7u);
+        kernels.Fill(0xFF123456u, count, out.data());
+        EXPECT_EQ(out, [&] {
+            std::vector<std::uint32_t> expected(count, 0xFF123456u);
+            expected.push_back(7u);
+            return expected;
+        }()) << count;
+    }
 }
 
-TEST(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
+TEST_P(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
 {
     struct Case {
         const char* Name;
@@ -79,13 +84,13 @@ TEST(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
                                                  static_cast<std::int32_t>(c.SourcePixels));
         std::vector<std::uint32_t> expected(c.Count);
         AvailableRowKernels().front()->Sample(row.data(), row.size(), columns.data(), c.Count, expected.data());
-        for (const TRowKernels* kernels : Paths()) {
-            std::vector<std::uint32_t> out(c.Count);
-            kernels->Sample(row.data(), row.size(), columns.data(), c.Count, out.data());
-            EXPECT_EQ(out, expected);
-        }
+        std::vector<std::uint32_t> out(c.Count);
+        RowKernels().Sample(row.data(), row.size(), columns.data(), c.Count, out.data());
+        EXPECT_EQ(out, expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RowKernelsTest, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell

@@ -2,6 +2,6 @@
 
 namespace vell::effects::portable {
 
-const TKernels Kernels{"portable", {MixRow}, {TintRow}, {1, BlurStretch}};
+const TKernels Kernels{TKernelSet::Portable, {MixRow}, {TintRow}, {1, BlurStretch}};
 
 } // namespace vell::effects::portable

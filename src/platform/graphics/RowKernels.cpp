@@ -1,9 +1,6 @@
 #include "platform/graphics/RowKernels.h"
 
-#include "platform/graphics/KernelSets.h"
-#include "platform/graphics/ProcessorRowKernels.h"
-
-#include <vector>
+#include "platform/graphics/x86/RowKernelsAvx2.h"
 
 namespace vell {
 
@@ -28,20 +25,35 @@ void FillPortable(std::uint32_t pixel, std::size_t count, std::uint32_t* out) no
         out[i] = pixel;
 }
 
-constexpr TRowKernels Portable{"portable", SamplePortable, ConvertPortable, FillPortable};
+constexpr TRowKernels Portable{TKernelSet::Portable, SamplePortable, ConvertPortable, FillPortable};
+
+// Null where the build holds no AVX2 kernels; only then are they named.
+const TRowKernels* Avx2RowKernels() noexcept
+{
+    if constexpr (BuildHolds(TKernelSet::Avx2)) {
+        static constexpr TRowKernels kernels{TKernelSet::Avx2, avx2::Sample, avx2::Convert, avx2::Fill};
+        return &kernels;
+    } else {
+        return nullptr;
+    }
+}
+
+const TKernelTables<TRowKernels>& Tables() noexcept
+{
+    static const TKernelTables<TRowKernels> tables(Portable, Avx2RowKernels());
+    return tables;
+}
 
 } // namespace
 
 std::span<const TRowKernels* const> AvailableRowKernels() noexcept
 {
-    static const std::vector<const TRowKernels*> available = KernelSets(Portable, ProcessorRowKernels());
-    return available;
+    return Tables().Available();
 }
 
 const TRowKernels& RowKernels() noexcept
 {
-    static const TRowKernels& chosen = KernelSetFromEnvironment(AvailableRowKernels());
-    return chosen;
+    return Tables().Active();
 }
 
 } // namespace vell

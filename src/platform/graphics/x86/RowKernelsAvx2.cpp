@@ -27,6 +27,8 @@ inline __m256i EightPixels(const std::uint8_t* p) noexcept
 // Sixteen adjacent pixels read from a run of 48 bytes reach four past it.
 constexpr std::size_t RunBytes = 16 * 3 + 4;
 
+} // namespace
+
 // Eight columns that lie within sixteen adjacent pixels, as where a picture
 // is shown at least half its size, are picked from the run with two
 // permutes, which costs less than a gather. Elsewhere a gather reads four
@@ -81,9 +83,5 @@ void Fill(std::uint32_t pixel, std::size_t count, std::uint32_t* out) noexcept
     for (; i < count; ++i)
         out[i] = pixel;
 }
-
-} // namespace
-
-const TRowKernels RowKernels{"avx2", Sample, Convert, Fill};
 
 } // namespace vell::avx2

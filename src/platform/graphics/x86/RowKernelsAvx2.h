@@ -4,8 +4,11 @@
 
 namespace vell::avx2 {
 
-// Built with AVX2's flags in a file of its own; the caller checks the
-// processor first.
-extern const TRowKernels RowKernels;
+// The row kernels for processors with AVX2, built with its flags in a file
+// of their own; the caller checks the processor first.
+void Sample(const std::uint8_t* row, std::size_t rowBytes, const std::int32_t* columns, std::size_t count,
+            std::uint32_t* out) noexcept;
+void Convert(const std::uint8_t* row, std::size_t count, std::uint32_t* out) noexcept;
+void Fill(std::uint32_t pixel, std::size_t count, std::uint32_t* out) noexcept;
 
 } // namespace vell::avx2
