@@ -3,6 +3,7 @@
 #include "support/FloorTarget.h"
 
 #include "effects/Random.h"
+#include "effects/TintFade.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,7 @@ void StraightforwardTintFade(const TRastrum& landscape, TRastrum& work, int p)
             landscape.ReadPixel(x, y, a);
             const long double w1 = p * c, w2 = (100 - p) * c;
             const auto fade = [&](std::uint8_t u, int t) { return static_cast<std::uint8_t>(u * w1 + w2 * t); };
-            work.WritePixel(x, y, {fade(a.Blue, 200), fade(a.Green, 255), fade(a.Red, 200)});
+            work.WritePixel(x, y, {fade(a.Blue, tint::Colour.Blue), fade(a.Green, tint::Colour.Green), fade(a.Red, tint::Colour.Red)});
         }
 }
 

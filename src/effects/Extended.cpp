@@ -115,12 +115,17 @@ std::uint64_t Truncate(TExtended x) noexcept
     return x.Significand << x.Exponent;
 }
 
+TWeights Weights(std::int32_t position) noexcept
+{
+    return {Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth),
+            Multiply(FromInteger(static_cast<std::uint64_t>(100 - position)), Hundredth)};
+}
+
 std::uint8_t Mix(std::uint8_t a, std::uint8_t b, std::int32_t position) noexcept
 {
-    const TExtended w1 = Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth);
-    const TExtended w2 = Multiply(FromInteger(static_cast<std::uint64_t>(100 - position)), Hundredth);
-    const TExtended t1 = Multiply(FromInteger(a), w1);
-    const TExtended t2 = Multiply(FromInteger(b), w2);
+    const TWeights w = Weights(position);
+    const TExtended t1 = Multiply(FromInteger(a), w.First);
+    const TExtended t2 = Multiply(FromInteger(b), w.Second);
     return static_cast<std::uint8_t>(Truncate(Add(t1, t2)));
 }
 

@@ -32,12 +32,11 @@ const T& KeptAt(std::int32_t position, Make make)
 std::array<std::uint32_t, 256 * 256 / 32> LowerBits(std::int32_t position) noexcept
 {
     using namespace extended;
-    const TExtended w1 = Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth);
-    const TExtended w2 = Multiply(FromInteger(static_cast<std::uint64_t>(100 - position)), Hundredth);
+    const TWeights w = Weights(position);
     std::array<TExtended, 256> t1{}, t2{};
     for (unsigned v = 0; v < 256; ++v) {
-        t1[v] = Multiply(FromInteger(v), w1);
-        t2[v] = Multiply(FromInteger(v), w2);
+        t1[v] = Multiply(FromInteger(v), w.First);
+        t2[v] = Multiply(FromInteger(v), w.Second);
     }
     std::array<std::uint32_t, 256 * 256 / 32> bits{};
     const auto p = static_cast<unsigned>(position);
@@ -98,18 +97,14 @@ const TMixCorrections& MixCorrectionsAt(std::int32_t position)
 
 TTintCorrections::TTintCorrections(const TMixCorrections& mix) : Mix(mix)
 {
-    for (unsigned v = 0; v < 256; ++v) {
-        const auto value = static_cast<std::uint8_t>(v);
-        const auto bit = static_cast<std::uint8_t>(1u << (v & 7u));
-        if (mix.Lower(value, 200)) {
-            LowerWith200[v >> 3] = static_cast<std::uint8_t>(LowerWith200[v >> 3] | bit);
+    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k)
+        for (unsigned v = 0; v < 256; ++v) {
+            if (!mix.Lower(static_cast<std::uint8_t>(v), tint::ChannelValues[k]))
+                continue;
+            std::uint8_t& byte = Lower[k][v >> 3];
+            byte = static_cast<std::uint8_t>(byte | (1u << (v & 7u)));
             Any = true;
         }
-        if (mix.Lower(value, 255)) {
-            LowerWith255[v >> 3] = static_cast<std::uint8_t>(LowerWith255[v >> 3] | bit);
-            Any = true;
-        }
-    }
 }
 
 const TTintCorrections& TintCorrectionsAt(std::int32_t position)

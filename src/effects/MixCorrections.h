@@ -2,11 +2,26 @@
 
 #include "effects/MixDiagonals.h"
 #include "effects/MixRounding.h"
+#include "effects/TintFade.h"
 
 #include <array>
 #include <cstdint>
 
 namespace vell::effects {
+
+// Every kernel takes floor(X / 100), for the sums X = a x P + b x (100 - P)
+// of a mix, as (X x QuotientMultiplier) >> QuotientShift.
+inline constexpr std::uint32_t MostMixSum = 255 * 100;
+inline constexpr int QuotientShift = 22;
+inline constexpr std::uint32_t QuotientMultiplier = ((1u << QuotientShift) + 99u) / 100u;
+static_assert(
+    [] {
+        for (std::uint32_t x = 0; x <= MostMixSum; ++x)
+            if ((x * QuotientMultiplier) >> QuotientShift != x / 100u)
+                return false;
+        return true;
+    }(),
+    "the quotient's multiplier divides every sum by 100");
 
 // The extended-precision channel mix of the two sliders, in integers. With
 // X = a x P + b x (100 - P), the mix is floor(X / 100) except where X is a
@@ -53,15 +68,15 @@ private:
 const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
 
 // The tint's share of a position's corrections: its second channel value
-// is always 200 or 255, so the values a that come out one lower fit in a
-// 256-bit set per tint value, bit a & 7 of byte a >> 3.
+// is always one of the tint colour's, so the values a that come out one
+// lower fit in a 256-bit set per tint value, bit a & 7 of byte a >> 3.
 struct TTintCorrections {
     explicit TTintCorrections(const TMixCorrections& Mix);
 
     const TMixCorrections& Mix;
     bool Any = false;
-    std::array<std::uint8_t, 32> LowerWith200{};
-    std::array<std::uint8_t, 32> LowerWith255{};
+    // Lower[k] for the tint value tint::ChannelValues[k].
+    std::array<std::array<std::uint8_t, 32>, tint::ChannelValues.size()> Lower{};
 };
 
 // The same, for a position 0..100, computed on first use and kept.

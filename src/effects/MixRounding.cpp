@@ -72,14 +72,13 @@ std::uint16_t TMixRounding::TProduct::Rounded(std::uint8_t v) const noexcept
 TMixRounding::TMixRounding(std::int32_t position, const std::uint32_t* lowerBits)
 {
     using namespace extended;
-    const TExtended w1 = Multiply(FromInteger(static_cast<std::uint64_t>(position)), Hundredth);
-    const TExtended w2 = Multiply(FromInteger(static_cast<std::uint64_t>(100 - position)), Hundredth);
+    const TWeights w = Weights(position);
     // A weight of 0 contributes nothing; its exponent must not set the unit.
-    const std::int32_t e1 = w1.Significand != 0 ? w1.Exponent : HalfSpacingExponent;
-    const std::int32_t e2 = w2.Significand != 0 ? w2.Exponent : HalfSpacingExponent;
+    const std::int32_t e1 = w.First.Significand != 0 ? w.First.Exponent : HalfSpacingExponent;
+    const std::int32_t e2 = w.Second.Significand != 0 ? w.Second.Exponent : HalfSpacingExponent;
     Unit = std::min({e1, e2, HalfSpacingExponent});
-    First = MakeProduct({w1.Significand, e1}, Unit);
-    Second = MakeProduct({w2.Significand, e2}, Unit);
+    First = MakeProduct({w.First.Significand, e1}, Unit);
+    Second = MakeProduct({w.Second.Significand, e2}, Unit);
     HalfSpacingShift = HalfSpacingExponent - Unit;
 
     // Every whole sum must come out as the bits say; try the cheap rules

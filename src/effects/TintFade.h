@@ -2,6 +2,7 @@
 
 #include "picture/Pixel24.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vell {
@@ -11,6 +12,12 @@ class TRastrum;
 namespace tint {
 // The pale green the lower slider fades toward.
 inline constexpr TPixel24 Colour{200, 255, 200};
+// Its channel values, which the tint's corrections are kept for. The
+// vector tint tells them apart in a lane with one comparison, so blue and
+// green must hold them all.
+inline constexpr std::array<std::uint8_t, 2> ChannelValues{Colour.Blue, Colour.Green};
+static_assert(Colour.Red == ChannelValues[0] || Colour.Red == ChannelValues[1],
+              "the tint colour holds two channel values at most");
 } // namespace tint
 
 // Fades Landscape toward pale green into Work, Position (0..100) being the

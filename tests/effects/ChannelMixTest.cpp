@@ -143,14 +143,14 @@ TEST_P(MixPath, TintEqualsTheExtendedMixForEveryValueAndPosition)
         TintFade(landscape.get(), work.get(), p);
         for (int x = 0; x < 256; ++x) {
             const auto a = static_cast<std::uint8_t>(x);
-            const TPixel24 expected{Mix(a, 200, p), Mix(a, 255, p), Mix(a, 200, p)};
+            const TPixel24 expected{Mix(a, tint::Colour.Blue, p), Mix(a, tint::Colour.Green, p), Mix(a, tint::Colour.Red, p)};
             ASSERT_EQ(PixelAt(*work, x, 0), expected) << "position " << p << " value " << x;
         }
     }
 }
 
 // Odd lengths and offsets reach every tail of the vector loops; the tint
-// row holds its two channel values in a random order.
+// row holds the tint colour's channel values in a random order.
 TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
 {
     std::mt19937 engine(7);
@@ -160,7 +160,7 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
     for (auto& v : b)
         v = static_cast<std::uint8_t>(engine());
     for (auto& v : tint)
-        v = (engine() & 1u) != 0 ? 255 : 200;
+        v = tint::ChannelValues[engine() & 1u];
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
     for (const int p : {1, 20, 33, 50, 99})

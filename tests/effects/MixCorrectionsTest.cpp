@@ -3,8 +3,11 @@
 
 #include "effects/Extended.h"
 #include "effects/MixCorrections.h"
+#include "effects/TintFade.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vell {
 namespace {
@@ -64,6 +67,34 @@ TEST(MixCorrections, EachPositionKeepsTheFormItsKernelsApply)
     // Both forms are in use, so the kernels' tests reach both.
     EXPECT_GT(diagonals, 0);
     EXPECT_GT(rounding, 0);
+}
+
+// The sets the vector tint looks up, held against the definition for each
+// channel of the tint colour, so that a change of colour reaches them.
+TEST(MixCorrections, TheTintSetsHoldTheValuesLoweredWithEachChannelOfTheColour)
+{
+    struct Channel {
+        const char* Name;
+        std::uint8_t Value;
+    };
+    for (const Channel c : {Channel{"blue", tint::Colour.Blue}, Channel{"green", tint::Colour.Green},
+                            Channel{"red", tint::Colour.Red}}) {
+        const auto found = std::find(tint::ChannelValues.begin(), tint::ChannelValues.end(), c.Value);
+        ASSERT_NE(found, tint::ChannelValues.end()) << c.Name;
+        const auto k = static_cast<std::size_t>(found - tint::ChannelValues.begin());
+        for (int p = 0; p <= 100; ++p) {
+            const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(p);
+            int wrong = 0;
+            for (int a = 0; a < 256; ++a) {
+                const int q = (a * p + c.Value * (100 - p)) / 100;
+                const bool lower = extended::Mix(static_cast<std::uint8_t>(a), c.Value, p) != q;
+                const bool held = ((corrections.Lower[k][static_cast<std::size_t>(a >> 3)] >> (a & 7)) & 1) != 0;
+                wrong += held != lower;
+                ASSERT_TRUE(!lower || corrections.Any) << c.Name << " at position " << p;
+            }
+            ASSERT_EQ(wrong, 0) << c.Name << " at position " << p;
+        }
+    }
 }
 
 } // namespace

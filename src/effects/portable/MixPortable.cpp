@@ -3,14 +3,6 @@
 
 namespace vell::effects::portable {
 
-namespace {
-
-// floor(X / 100) for X <= 25500 as (X x 41944) >> 22.
-constexpr std::uint32_t QuotientMultiplier = 41944;
-constexpr int QuotientShift = 22;
-
-} // namespace
-
 void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
             const TMixCorrections& corrections) noexcept
 {

@@ -10,9 +10,10 @@ namespace vell::effects::avx2 {
 
 namespace {
 
-// floor(X / 100) for X <= 25500 as (X x 41944) >> 22.
-constexpr std::uint32_t QuotientMultiplier = 41944;
-constexpr int QuotientShift = 22;
+// The quotient from the high half of a 16-bit product, X being at most
+// MostMixSum; and X in one multiply-add, which adds signed 16-bit lanes.
+static_assert(QuotientMultiplier <= 0xFFFFu && QuotientShift >= 16);
+static_assert(MostMixSum <= 0x7FFFu);
 
 inline __m256i BothHalves(const std::uint8_t* sixteen) noexcept
 {
@@ -48,7 +49,7 @@ inline TStep Step(const std::uint8_t* a, const std::uint8_t* b, const TMixConsta
     s.Pairs[0] = _mm256_unpacklo_epi8(s.A, s.B);
     s.Pairs[1] = _mm256_unpackhi_epi8(s.A, s.B);
     for (int h = 0; h < 2; ++h) {
-        // X <= 25500 in one multiply-add, which cannot saturate.
+        // X in one multiply-add, which cannot saturate.
         const __m256i x = _mm256_maddubs_epi16(s.Pairs[h], k.Weights);
         s.Quotient[h] = _mm256_srli_epi16(_mm256_mulhi_epu16(x, k.Multiplier), QuotientShift - 16);
         // q x 100 by a multiply-add of q's low byte, which the compiler keeps
@@ -295,42 +296,36 @@ void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std
                                                                                                   corrections);
 }
 
-// Out = mix(A, Tint) where Tint holds 200 and 255 only: the values of a that
-// come out one lower are looked up in the position's two 256-bit sets with
-// byte shuffles.
+// Out = mix(A, Tint) where Tint holds the tint colour's channel values
+// only: the values of a that come out one lower are looked up in the
+// position's set for the lane's tint value with byte shuffles.
 void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
              const TTintCorrections& corrections) noexcept
 {
-    const int p = corrections.Mix.Position();
+    static_assert(tint::ChannelValues.size() == 2, "one comparison picks a lane's set");
+    const TMixConstants constants(corrections.Mix.Position());
     const bool any = corrections.Any;
-    const __m256i weights = _mm256_set1_epi16(static_cast<short>(((100 - p) << 8) | p));
-    const __m256i multiplier = _mm256_set1_epi16(static_cast<short>(QuotientMultiplier));
-    const std::uint8_t* const with200 = corrections.LowerWith200.data();
-    const std::uint8_t* const with255 = corrections.LowerWith255.data();
-    const __m256i set200Low = BothHalves(with200), set200High = BothHalves(with200 + 16);
-    const __m256i set255Low = BothHalves(with255), set255High = BothHalves(with255 + 16);
+    const std::uint8_t* const first = corrections.Lower[0].data();
+    const std::uint8_t* const second = corrections.Lower[1].data();
+    const __m256i firstLow = BothHalves(first), firstHigh = BothHalves(first + 16);
+    const __m256i secondLow = BothHalves(second), secondHigh = BothHalves(second + 16);
+    const __m256i secondValue = _mm256_set1_epi8(static_cast<char>(tint::ChannelValues[1]));
     const __m256i bitOf = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
                                            32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     const __m256i seven = _mm256_set1_epi8(7), fifteen = _mm256_set1_epi8(15), sixteen = _mm256_set1_epi8(16);
-    const __m256i full = _mm256_set1_epi8(-1);
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i vt = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tint + i));
-        const __m256i xLo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vt), weights);
-        const __m256i xHi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vt), weights);
-        const __m256i qLo = _mm256_srli_epi16(_mm256_mulhi_epu16(xLo, multiplier), QuotientShift - 16);
-        const __m256i qHi = _mm256_srli_epi16(_mm256_mulhi_epu16(xHi, multiplier), QuotientShift - 16);
-        __m256i q = _mm256_packus_epi16(qLo, qHi);
+        const TStep s = Step(a + i, tint + i, constants);
+        __m256i q = s.Quotients;
         if (any) {
             // Byte a >> 3 of the set for this lane's tint value, then bit a & 7.
-            const __m256i byteIndex = _mm256_and_si256(_mm256_srli_epi16(va, 3), _mm256_set1_epi8(31));
+            const __m256i byteIndex = _mm256_and_si256(_mm256_srli_epi16(s.A, 3), _mm256_set1_epi8(31));
             const __m256i inHigh = _mm256_cmpeq_epi8(_mm256_and_si256(byteIndex, sixteen), sixteen);
             const __m256i low4 = _mm256_and_si256(byteIndex, fifteen);
-            const __m256i from200 = _mm256_blendv_epi8(_mm256_shuffle_epi8(set200Low, low4), _mm256_shuffle_epi8(set200High, low4), inHigh);
-            const __m256i from255 = _mm256_blendv_epi8(_mm256_shuffle_epi8(set255Low, low4), _mm256_shuffle_epi8(set255High, low4), inHigh);
-            const __m256i setByte = _mm256_blendv_epi8(from200, from255, _mm256_cmpeq_epi8(vt, full));
-            const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(va, seven));
+            const __m256i fromFirst = _mm256_blendv_epi8(_mm256_shuffle_epi8(firstLow, low4), _mm256_shuffle_epi8(firstHigh, low4), inHigh);
+            const __m256i fromSecond = _mm256_blendv_epi8(_mm256_shuffle_epi8(secondLow, low4), _mm256_shuffle_epi8(secondHigh, low4), inHigh);
+            const __m256i setByte = _mm256_blendv_epi8(fromFirst, fromSecond, _mm256_cmpeq_epi8(s.B, secondValue));
+            const __m256i bit = _mm256_shuffle_epi8(bitOf, _mm256_and_si256(s.A, seven));
             // -1 where the bit is set: subtracts one.
             const __m256i lower = _mm256_cmpeq_epi8(_mm256_and_si256(setByte, bit), bit);
             q = _mm256_add_epi8(q, lower);
