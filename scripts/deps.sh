@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev libxcb1-dev libgl-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils imagemagick xdotool
-  libpng-dev librsvg2-bin desktop-file-utils appstream man-db
+  libpng-dev librsvg2-bin desktop-file-utils appstream man-db lintian
   g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
 )
 

@@ -1,27 +1,15 @@
 #!/usr/bin/env bash
-# Makes the Debian package in the build folder and checks it: the desktop
-# entry, the AppStream metadata and the manual pages pass their validators,
-# and the package installs, runs vell-replay from /usr/bin and removes
-# without leaving a file behind. It installs into this system: run it on a
-# machine where that is wanted, such as CI.
+# Makes the Debian package in the build folder and checks it: lintian finds
+# no error in it; it installs into a throwaway root, where its desktop entry,
+# AppStream metadata and manual pages pass their validators and vell-replay
+# runs; and it removes from there without leaving a file behind. Nothing
+# outside the build folder changes, except under CI=true, where the package
+# is also installed into this system and removed again, as a user would.
 # VELL_BUILD_DIR picks the build folder (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELL_BUILD_DIR:-$root/build}
 fail() { echo "package-check: $*" >&2; exit 1; }
-
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# dpkg does not wait for a lock that apt or another dpkg holds.
-dpkg_retry() {
-  for _ in $(seq 30); do
-    "${sudo[@]}" dpkg "$@" 2>"$work/dpkg.err" && return 0
-    grep -q 'lock' "$work/dpkg.err" || { cat "$work/dpkg.err" >&2; return 1; }
-    sleep 2
-  done
-  cat "$work/dpkg.err" >&2
-  return 1
-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,12 +23,54 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "package-check: $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | sed 's/^/Depends: /'
 
-dpkg-deb -x "$deb" "$work/root"
-share=$work/root/usr/share
+echo "lintian $(basename "$deb")"
+# Errors fail the check; a warning is shown, to be fixed, or overridden
+# with its reason in an overrides file the package carries.
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
+grep -v '^running with root privileges' "$work/lintian.log" || true
+
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')
+
+# install_package DIR and remove_package DIR: dpkg -i and dpkg -r (the
+# commands in dpkg and dpkg_query, for the root at DIR), then a check that
+# every file of the package is there, or gone.
+install_package() {
+  echo "dpkg -i $(basename "$deb") (root ${1:-/})"
+  "${dpkg[@]}" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
+  while read -r file; do
+    [ -e "$1/$file" ] || fail "dpkg -i left out /$file"
+  done <<<"$files"
+}
+remove_package() {
+  echo "dpkg -r vell (root ${1:-/})"
+  "${dpkg[@]}" -r vell >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }
+  "${dpkg_query[@]}" -W -f='${Status}\n' vell 2>/dev/null | grep -q 'install ok installed' && fail "vell is still installed"
+  while read -r file; do
+    [ ! -e "$1/$file" ] || fail "dpkg -r left /$file"
+  done <<<"$files"
+}
+run_replay() {
+  local ran
+  ran=$("$1/usr/bin/vell-replay" --version)
+  [ "$ran" = "vell-replay $version" ] || fail "$1/usr/bin/vell-replay --version said \"$ran\""
+  echo "$ran"
+}
+
+# The throwaway root starts with an empty database of its own, so dpkg can
+# check no dependency there; the programs run on the system's libraries.
+throwaway=$work/root
+mkdir -p "$throwaway/var/lib/dpkg/info" "$throwaway/var/lib/dpkg/updates"
+touch "$throwaway/var/lib/dpkg/status"
+dpkg=(dpkg --root="$throwaway" --log="$work/dpkg-actions.log" --force-not-root --force-depends)
+dpkg_query=(dpkg-query --root="$throwaway")
+install_package "$throwaway"
+
+share=$throwaway/usr/share
 for file in bin/vell bin/vell-replay bin/vell-samples \
     share/man/man1/vell.1.gz share/man/man1/vell-replay.1.gz share/man/man1/vell-samples.1.gz \
-    share/vell/landscape.bmp share/vell/leafs.bmp share/vell/lens.bmp; do
-  [ -e "$work/root/usr/$file" ] || fail "the package holds no /usr/$file"
+    share/vell/landscape.bmp share/vell/leafs.bmp share/vell/lens.bmp \
+    share/doc/vell/copyright share/doc/vell/changelog.gz; do
+  [ -e "$throwaway/usr/$file" ] || fail "the package holds no /usr/$file"
 done
 desktop=("$share"/applications/*.desktop)
 metainfo=("$share"/metainfo/*.metainfo.xml)
@@ -59,15 +89,26 @@ for page in "$share"/man/man1/*.1.gz; do
   [ -z "$warnings" ] || { echo "$warnings" >&2; fail "$(basename "$page") renders with warnings"; }
 done
 
-echo "dpkg -i $(basename "$deb")"
-dpkg_retry -i "$deb" >/dev/null
-ran=$(/usr/bin/vell-replay --version)
-[ "$ran" = "vell-replay $version" ] || fail "/usr/bin/vell-replay --version said \"$ran\""
-echo "$ran"
-echo "dpkg -r vell"
-dpkg_retry -r vell >/dev/null
-dpkg-query -W -f='${Status}\n' vell 2>/dev/null | grep -q 'install ok installed' && fail "vell is still installed"
-while read -r file; do
-  [ -e "/$file" ] && fail "dpkg -r left /$file"
-done < <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')
+run_replay "$throwaway"
+remove_package "$throwaway"
+
+if [ "${CI:-}" = true ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  # dpkg does not wait for a lock that apt or another dpkg holds.
+  dpkg_retry() {
+    for _ in $(seq 30); do
+      "${sudo[@]}" dpkg "$@" 2>"$work/dpkg.err" && return 0
+      grep -q 'lock' "$work/dpkg.err" || { cat "$work/dpkg.err" >&2; return 1; }
+      sleep 2
+    done
+    cat "$work/dpkg.err" >&2
+    return 1
+  }
+  dpkg=(dpkg_retry)
+  dpkg_query=(dpkg-query)
+  install_package ""
+  run_replay ""
+  remove_package ""
+fi
 echo "package-check: ok"
