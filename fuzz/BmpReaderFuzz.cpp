@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the BMP reader and converts what it accepts.
-// Seed it with the BMP Suite: fuzz_bmp_reader corpus/ tests/data/bmpsuite/{g,q,b}
+// Seed it with the BMP Suite:
+//   build-fuzz/fuzz/fuzz_bmp_reader build-fuzz/corpus tests/data/bmpsuite/{g,q,b}
 
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/Exceptions.h"

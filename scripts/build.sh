@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds the program, its tools, tests and benchmarks in build/.
+# Installs what is missing, then configures and builds the program, its
+# tools, tests and benchmarks in build/ (the default preset).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --parallel
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default

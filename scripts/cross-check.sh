@@ -4,17 +4,18 @@
 # (big-endian), runs it there under qemu-user and compares every output,
 # byte for byte, with the native build's.
 #   cross-check.sh [NATIVE_BUILD_DIR]   default build/, configured if need be
-# The cross builds live in build-cross-<processor>/.
+# The cross builds are the presets cross-<processor>, in build-cross-<processor>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-native=${1:-$root/build}
-jobs=$(nproc)
+native=$(realpath -m "${1:-$root/build}")
+cd "$root"
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 started=$SECONDS
 
-"$root/scripts/deps.sh"
+scripts/deps.sh
 
-[ -f "$native/CMakeCache.txt" ] || cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$native" --parallel "$jobs" --target vell-replay vell_sample_pictures >/dev/null
+[ -f "$native/CMakeCache.txt" ] || cmake --preset default -B "$native" >/dev/null
+cmake --build "$native" --target vell-replay vell_sample_pictures >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -61,10 +62,8 @@ status=0
 for processor in aarch64 s390x; do
   triple=$processor-linux-gnu
   cross=$root/build-cross-$processor
-  cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" -DVELL_WITH_UI=OFF -DVELL_WITH_PNG=OFF \
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-  cmake --build "$cross" --parallel "$jobs" --target vell-replay >/dev/null
+  cmake --preset "cross-$processor" >/dev/null
+  cmake --build --preset "cross-$processor" >/dev/null
   replay_all "$work/$processor" "qemu-$processor" -L "/usr/$triple" "$cross/tools/vell-replay"
   if diff -r "$work/native" "$work/$processor" >&2; then
     echo "cross-check: $processor: ${#runs[@]} outputs identical to the native ones"

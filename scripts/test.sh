@@ -3,34 +3,35 @@
 # on other processors against the native one, then the tests that need no
 # display again under AddressSanitizer and UBSan, then the BMP reader's fuzz
 # target over its seeds, then the window end to end under Xvfb, then the
-# Debian package made, validated, installed and removed.
+# Debian package made, validated, installed into a throwaway root and
+# removed. Each configuration is a preset of CMakePresets.json; nothing
+# outside the build folders changes (except under CI=true, see
+# package-check.sh).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
-jobs=$(nproc)
+cd "$(dirname "$0")/.."
+scripts/build.sh
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+ctest --preset default --parallel "$jobs"
 
-"$root/scripts/cross-check.sh" "$root/build"
+scripts/cross-check.sh
 
-cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVELL_SANITIZE=ON -DVELL_WITH_UI=OFF -DVELL_WITH_BENCH=OFF >/dev/null
-cmake --build "$root/build-sanitize" --parallel
-ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize --parallel "$jobs"
 
 # Built as the README's fuzzing section says and run once over its seeds,
 # so that fuzzing keeps working between the times someone runs it.
-cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELL_FUZZ=ON \
-  -DVELL_WITH_UI=OFF >/dev/null
-cmake --build "$root/build-fuzz" --parallel --target fuzz_bmp_reader
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 fuzz_log=$(mktemp)
-if ! "$root/build-fuzz/fuzz/fuzz_bmp_reader" -runs=0 "$root"/tests/data/bmpsuite/{g,q,b} >"$fuzz_log" 2>&1; then
+if ! build-fuzz/fuzz/fuzz_bmp_reader -runs=0 tests/data/bmpsuite/{g,q,b} >"$fuzz_log" 2>&1; then
   tail -n 40 "$fuzz_log"
   exit 1
 fi
 rm -f "$fuzz_log"
 echo "fuzz seeds: ok"
 
-"$root/scripts/e2e.sh"
+scripts/e2e.sh
 
-"$root/scripts/package-check.sh"
+scripts/package-check.sh
