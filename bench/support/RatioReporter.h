@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,11 +94,46 @@ private:
     std::map<std::string, double> FAlongside;
 };
 
-// Runs every registered benchmark and prints the ratios.
+// Counts the registered benchmarks whose full name is `name`, running none.
+inline std::size_t CountRegistered(const std::string& name)
+{
+    // Declines every run at its start: the library then only matches names.
+    class TMatchOnly final : public benchmark::BenchmarkReporter {
+    public:
+        TMatchOnly() { SetErrorStream(&FIgnored); SetOutputStream(&FIgnored); }
+        bool ReportContext(const Context&) override { return false; }
+        void ReportRuns(const std::vector<Run>&) override {}
+
+    private:
+        std::ostringstream FIgnored;
+    } matchOnly;
+    std::string pattern = "^";
+    for (const char c : name) {
+        if (std::strchr(".[]{}()\\*+?|^$", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return benchmark::RunSpecifiedBenchmarks(&matchOnly, pattern + "$");
+}
+
+// Runs every registered benchmark and prints the ratios. A comparison that
+// names no registered benchmark (a mistyped name, or one whose arguments
+// changed) ends the program before anything runs; one whose benchmarks a
+// --benchmark_filter leaves out is skipped.
 inline int RunWithRatios(int argc, char** argv, std::vector<Comparison> comparisons)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bool unknown = false;
+    for (const Comparison& c : comparisons)
+        for (const std::string* name : {&c.Subject, &c.Baseline})
+            if (!name->empty() && CountRegistered(*name) == 0) {
+                std::fprintf(stderr, "%s: the comparison of %s with %s names no benchmark %s\n", argv[0], c.Subject.c_str(),
+                             c.Baseline.empty() ? "the baseline timed alongside" : c.Baseline.c_str(), name->c_str());
+                unknown = true;
+            }
+    if (unknown)
         return 1;
     RatioReporter reporter(std::move(comparisons));
     benchmark::RunSpecifiedBenchmarks(&reporter);
