@@ -67,6 +67,19 @@ void Touch(TRastrum& work)
     work.Changes().AnyChange();
 }
 
+// What every benchmark here starts from: its first two arguments are the
+// width and height, and the pictures of that size.
+struct TSized {
+    int Width, Height;
+    TPictures& Pictures;
+};
+
+TSized Sized(const benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    return {width, height, PicturesOf(width, height)};
+}
+
 void SetPixels(benchmark::State& state, std::int64_t pixels)
 {
     state.SetItemsProcessed(state.iterations() * pixels);
@@ -85,9 +98,8 @@ struct TPathScope {
 
 void BM_LeafBlend(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto [w, h, p] = Sized(state);
     const TPathScope path(state.range(2));
-    auto& p = PicturesOf(w, h);
     for (auto _ : state) {
         Touch(p.Work);
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
@@ -104,9 +116,8 @@ struct TThreadScope {
 
 void BM_LeafBlendThreads(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto [w, h, p] = Sized(state);
     const TThreadScope threads(state.range(2));
-    auto& p = PicturesOf(w, h);
     for (auto _ : state) {
         Touch(p.Work);
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
@@ -116,9 +127,8 @@ void BM_LeafBlendThreads(benchmark::State& state)
 
 void BM_BlurThreads(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto [w, h, p] = Sized(state);
     const TThreadScope threads(state.range(2));
-    auto& p = PicturesOf(w, h);
     for (auto _ : state)
         Blur(&p.Landscape, &p.Work);
     SetPixels(state, std::int64_t{w} * h);
@@ -126,9 +136,8 @@ void BM_BlurThreads(benchmark::State& state)
 
 void BM_TintFadeThreads(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto [w, h, p] = Sized(state);
     const TThreadScope threads(state.range(2));
-    auto& p = PicturesOf(w, h);
     for (auto _ : state) {
         Touch(p.Work);
         TintFade(&p.Landscape, &p.Work, TintPosition);
@@ -144,8 +153,7 @@ void BM_TintFadeThreads(benchmark::State& state)
 void BM_LeafBlendAt(benchmark::State& state)
 {
     using clock = std::chrono::steady_clock;
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     const auto position = static_cast<std::int32_t>(state.range(2));
     clock::duration floor{};
     for (auto _ : state) {
@@ -171,8 +179,7 @@ void EveryPosition(benchmark::internal::Benchmark* b)
 
 void BM_LeafBlendLongDouble(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         StraightforwardLeafBlend(p.Leafs, p.Landscape, p.Work, BlendPosition);
     SetPixels(state, std::int64_t{w} * h);
@@ -180,8 +187,7 @@ void BM_LeafBlendLongDouble(benchmark::State& state)
 
 void BM_ReadTwoWriteOne(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h);
     SetPixels(state, std::int64_t{w} * h);
@@ -189,9 +195,8 @@ void BM_ReadTwoWriteOne(benchmark::State& state)
 
 void BM_TintFade(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto [w, h, p] = Sized(state);
     const TPathScope path(state.range(2));
-    auto& p = PicturesOf(w, h);
     for (auto _ : state) {
         Touch(p.Work);
         TintFade(&p.Landscape, &p.Work, TintPosition);
@@ -201,8 +206,7 @@ void BM_TintFade(benchmark::State& state)
 
 void BM_TintFadeLongDouble(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         StraightforwardTintFade(p.Landscape, p.Work, TintPosition);
     SetPixels(state, std::int64_t{w} * h);
@@ -210,8 +214,7 @@ void BM_TintFadeLongDouble(benchmark::State& state)
 
 void BM_ReadOneWriteOne(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         FloorReadOneWriteOne(p.Landscape, p.Work, w, h);
     SetPixels(state, std::int64_t{w} * h);
@@ -219,9 +222,8 @@ void BM_ReadOneWriteOne(benchmark::State& state)
 
 void BM_Blur(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const auto [w, h, p] = Sized(state);
     const TPathScope path(state.range(2));
-    auto& p = PicturesOf(w, h);
     for (auto _ : state)
         Blur(&p.Landscape, &p.Work);
     SetPixels(state, std::int64_t{w} * h);
@@ -229,8 +231,7 @@ void BM_Blur(benchmark::State& state)
 
 void BM_BlurStraightforward(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         StraightforwardBlur(p.Landscape, p.Work);
     SetPixels(state, std::int64_t{w} * h);
@@ -238,8 +239,7 @@ void BM_BlurStraightforward(benchmark::State& state)
 
 void BM_LensLight(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         LensLight(&p.Landscape, &p.Lens, &p.Work);
     SetPixels(state, std::int64_t{p.Lens.Width()} * p.Lens.Height());
@@ -247,8 +247,7 @@ void BM_LensLight(benchmark::State& state)
 
 void BM_LensLightLongDouble(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         StraightforwardLensLight(p.Landscape, p.Lens, p.Work);
     SetPixels(state, std::int64_t{p.Lens.Width()} * p.Lens.Height());
@@ -256,8 +255,7 @@ void BM_LensLightLongDouble(benchmark::State& state)
 
 void BM_LensPatchFloor(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state) {
         const int x = Random(w - p.Lens.Width()), y = Random(h - p.Lens.Height());
         FloorPatch(p.Lens, p.Work, x, y);
@@ -267,8 +265,7 @@ void BM_LensPatchFloor(benchmark::State& state)
 
 void BM_Noise(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         Noise(&p.Landscape, &p.Work);
     SetPixels(state, 10001);
@@ -276,8 +273,7 @@ void BM_Noise(benchmark::State& state)
 
 void BM_NoiseStraightforward(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         StraightforwardNoise(p.Landscape, p.Work);
     SetPixels(state, 10001);
@@ -286,8 +282,7 @@ void BM_NoiseStraightforward(benchmark::State& state)
 // The tick's writes alone, to positions drawn beforehand.
 void BM_NoiseWritesFloor(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    auto& p = PicturesOf(w, h);
+    const auto [w, h, p] = Sized(state);
     std::vector<std::pair<int, int>> at(10001);
     std::vector<TPixel24> colour(10001);
     std::uint32_t round = 0;
