@@ -1,4 +1,5 @@
-// Runs the window tests on Qt's offscreen platform: no display needed.
+// The main of the tests that need Qt: they run on its offscreen platform,
+// so no display is needed, with the application set up around them.
 #include "platform/ui/Application.h"
 
 #include <QByteArray>
