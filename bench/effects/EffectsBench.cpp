@@ -4,6 +4,7 @@
 
 #include "Straightforward.h"
 #include "support/RatioReporter.h"
+#include "tests/support/ReferenceBlur.h"
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
@@ -233,7 +234,7 @@ void BM_BlurStraightforward(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
     for (auto _ : state)
-        StraightforwardBlur(p.Landscape, p.Work);
+        test::ReferenceBlur(p.Landscape, p.Work);
     SetPixels(state, std::int64_t{w} * h);
 }
 

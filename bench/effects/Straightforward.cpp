@@ -39,25 +39,6 @@ void StraightforwardTintFade(const TRastrum& landscape, TRastrum& work, int p)
         }
 }
 
-void StraightforwardBlur(const TRastrum& landscape, TRastrum& work)
-{
-    for (int y = 1; y <= landscape.Height() - 2; ++y)
-        for (int x = 1; x <= landscape.Width() - 2; ++x) {
-            TPixel24 l, c, r, a, lr, la, lc, lb;
-            work.ReadPixel(x - 1, y, l);
-            work.ReadPixel(x, y, c);
-            work.ReadPixel(x + 1, y, r);
-            work.ReadPixel(x, y - 1, a);
-            landscape.ReadPixel(x + 1, y, lr);
-            landscape.ReadPixel(x, y - 1, la);
-            landscape.ReadPixel(x, y, lc);
-            landscape.ReadPixel(x, y + 1, lb);
-            work.WritePixel(x, y, {static_cast<std::uint8_t>((l.Blue + lc.Blue + r.Blue + a.Blue + lb.Blue) / 5),
-                                   static_cast<std::uint8_t>((l.Green + c.Green + r.Green + la.Green + lb.Green) / 5),
-                                   static_cast<std::uint8_t>((l.Red + c.Red + lr.Red + a.Red + lb.Red) / 5)});
-        }
-}
-
 void StraightforwardLensLight(const TRastrum& landscape, const TRastrum& lens, TRastrum& work)
 {
     const int rx = Random(landscape.Width() - lens.Width());

@@ -7,10 +7,10 @@ namespace vell::bench {
 // The effects as a first attempt writes them: one pixel at a time through
 // ReadPixel and WritePixel, the slider effects and the light in long double.
 // Rows outer, the order a cache favours. Baselines only; their results are
-// not the program's.
+// not the program's. The blur's is the tests' reference
+// (tests/support/ReferenceBlur.h), which gives the program's results.
 void StraightforwardLeafBlend(const TRastrum& Leafs, const TRastrum& Landscape, TRastrum& Work, int Position);
 void StraightforwardTintFade(const TRastrum& Landscape, TRastrum& Work, int Position);
-void StraightforwardBlur(const TRastrum& Landscape, TRastrum& Work);
 void StraightforwardLensLight(const TRastrum& Landscape, const TRastrum& Lens, TRastrum& Work);
 void StraightforwardNoise(const TRastrum& Landscape, TRastrum& Work);
 

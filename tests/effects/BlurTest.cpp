@@ -1,5 +1,6 @@
-#include "Pictures.h"
 #include "support/KernelSetTest.h"
+#include "support/Pictures.h"
+#include "support/ReferenceBlur.h"
 
 #include "effects/Blur.h"
 #include "platform/threads/WorkerPool.h"
@@ -8,29 +9,6 @@
 
 namespace vell::test {
 namespace {
-
-// The pass as defined, column by column through the pixel calls, to hold
-// the row-wise and vector forms against.
-void BlurByColumns(const TRastrum& landscape, TRastrum& work)
-{
-    for (std::int32_t x = 1; x <= landscape.Width() - 2; ++x)
-        for (std::int32_t y = 1; y <= landscape.Height() - 2; ++y) {
-            TPixel24 left, centre, right, above, lRight, lAbove, lCentre, lBelow;
-            work.ReadPixel(x - 1, y, left);
-            work.ReadPixel(x, y, centre);
-            work.ReadPixel(x + 1, y, right);
-            work.ReadPixel(x, y - 1, above);
-            landscape.ReadPixel(x + 1, y, lRight);
-            landscape.ReadPixel(x, y - 1, lAbove);
-            landscape.ReadPixel(x, y, lCentre);
-            landscape.ReadPixel(x, y + 1, lBelow);
-            const TPixel24 out{
-                static_cast<std::uint8_t>((left.Blue + lCentre.Blue + right.Blue + above.Blue + lBelow.Blue) / 5),
-                static_cast<std::uint8_t>((left.Green + centre.Green + right.Green + lAbove.Green + lBelow.Green) / 5),
-                static_cast<std::uint8_t>((left.Red + centre.Red + lRight.Red + above.Red + lBelow.Red) / 5)};
-            work.WritePixel(x, y, out);
-        }
-}
 
 struct TExpected {
     std::int32_t X, Y;
@@ -50,7 +28,7 @@ TEST_P(BlurPath, OneWhitePixelOverTwoClicks)
     const auto landscape = MakePicture(4, 4, [](std::int32_t x, std::int32_t y) {
         return x == 1 && y == 1 ? TPixel24{255, 255, 255} : TPixel24{};
     });
-    auto work = MakePicture(4, 4, [&](std::int32_t x, std::int32_t y) { return PixelAt(*landscape, x, y); });
+    auto work = MakeCopy(*landscape);
     Blur(landscape.get(), work.get());
     ExpectPixels(*work, {{1, 1, {51, 51, 51}}, {2, 1, {10, 10, 10}}, {1, 2, {10, 51, 10}}, {2, 2, {4, 10, 4}}}, "first click");
     Blur(landscape.get(), work.get());
@@ -99,15 +77,15 @@ TEST_P(BlurPath, PicturesWithoutInnerPixelsStayAsTheyWere)
 
 // Random pictures of odd widths, several clicks in a row, against the pass
 // as defined: every inner pixel as computed, border and fill bytes untouched.
-TEST_P(BlurPath, MatchesTheColumnOrderPassOnRandomPictures)
+TEST_P(BlurPath, MatchesThePassAsDefinedOnRandomPictures)
 {
     for (const auto& [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{17, 5}, std::pair{33, 9}, std::pair{101, 13}, std::pair{259, 6}, std::pair{520, 5}}) {
         const auto landscape = MakeRandom(w, h, static_cast<std::uint32_t>(w));
         auto work = MakeRandom(w, h, static_cast<std::uint32_t>(h));
-        auto expected = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*work, x, y); });
+        auto expected = MakeCopy(*work);
         for (int click = 0; click < 3; ++click) {
             Blur(landscape.get(), work.get());
-            BlurByColumns(*landscape, *expected);
+            ReferenceBlur(*landscape, *expected);
             ASSERT_EQ(StoreBytes(*work), StoreBytes(*expected)) << w << " x " << h << " click " << click;
         }
     }
@@ -120,12 +98,12 @@ TEST_P(BlurPath, EveryThreadCountGivesThePassAsDefined)
     constexpr std::int32_t w = 1201, h = 1203;
     const auto landscape = MakeRandom(w, h, 21);
     const auto start = MakeRandom(w, h, 22);
-    auto expected = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*start, x, y); });
-    BlurByColumns(*landscape, *expected);
+    auto expected = MakeCopy(*start);
+    ReferenceBlur(*landscape, *expected);
     const std::int32_t saved = threads::Count();
     for (const std::int32_t threads : {1, 2, 3, 4, 8}) {
         threads::SetCount(threads);
-        auto work = MakePicture(w, h, [&](std::int32_t x, std::int32_t y) { return PixelAt(*start, x, y); });
+        auto work = MakeCopy(*start);
         Blur(landscape.get(), work.get());
         EXPECT_EQ(StoreBytes(*work), StoreBytes(*expected)) << threads << " threads";
     }

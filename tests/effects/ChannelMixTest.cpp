@@ -1,8 +1,8 @@
 // The slider effects' channel arithmetic against its extended-precision
 // definition, over every combination of channel values and positions.
 
-#include "Pictures.h"
 #include "support/KernelSetTest.h"
+#include "support/Pictures.h"
 
 #include "effects/MixCorrections.h"
 #include "effects/Extended.h"

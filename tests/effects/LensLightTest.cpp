@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "support/Pictures.h"
 
 #include "effects/Extended.h"
 #include "effects/LensLight.h"

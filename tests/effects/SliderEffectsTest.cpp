@@ -1,7 +1,7 @@
 // Picture-level behaviour of the leaf blend and the tint fade.
 
-#include "Pictures.h"
 #include "support/KernelSetTest.h"
+#include "support/Pictures.h"
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"

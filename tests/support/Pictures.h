@@ -1,9 +1,10 @@
 #pragma once
 
+// Pictures made in memory for the tests, and ways to compare them.
+
 #include "picture/Rastrum.h"
 
-#include <gtest/gtest.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,16 @@ inline std::unique_ptr<TRastrum> MakeRandom(std::int32_t width, std::int32_t hei
     });
 }
 
+// Pixels that follow a simple pattern of their coordinates, different for
+// each seed.
+inline std::unique_ptr<TRastrum> MakePattern(std::int32_t width, std::int32_t height, int seed)
+{
+    return MakePicture(width, height, [seed](std::int32_t x, std::int32_t y) {
+        return TPixel24{static_cast<std::uint8_t>(x * 7 + seed), static_cast<std::uint8_t>(y * 5 + seed * 3),
+                        static_cast<std::uint8_t>((x + y) * 3 + seed * 11)};
+    });
+}
+
 inline TPixel24 PixelAt(const TRastrum& picture, std::int32_t x, std::int32_t y)
 {
     TPixel24 p;
@@ -45,14 +56,25 @@ inline TPixel24 PixelAt(const TRastrum& picture, std::int32_t x, std::int32_t y)
     return p;
 }
 
-// Every pixel, row by row, for whole-picture comparisons.
-inline std::vector<TPixel24> Pixels(const TRastrum& picture)
+inline std::unique_ptr<TRastrum> MakeCopy(const TRastrum& source)
+{
+    return MakePicture(source.Width(), source.Height(), [&](std::int32_t x, std::int32_t y) { return PixelAt(source, x, y); });
+}
+
+// The pixels of the top-left width x height corner, row by row, for
+// comparisons of whole pictures or of the part two pictures share.
+inline std::vector<TPixel24> Pixels(const TRastrum& picture, std::int32_t width, std::int32_t height)
 {
     std::vector<TPixel24> all;
-    for (std::int32_t y = 0; y < picture.Height(); ++y)
-        for (std::int32_t x = 0; x < picture.Width(); ++x)
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
             all.push_back(PixelAt(picture, x, y));
     return all;
+}
+
+inline std::vector<TPixel24> Pixels(const TRastrum& picture)
+{
+    return Pixels(picture, picture.Width(), picture.Height());
 }
 
 // The whole store, fill bytes included, to show that nothing beyond the
@@ -65,4 +87,3 @@ inline std::vector<std::uint8_t> StoreBytes(const TRastrum& picture)
 }
 
 } // namespace vell::test
-
