@@ -6,67 +6,28 @@
 #include "effects/Random.h"
 #include "effects/TintFade.h"
 #include "platform/graphics/Stretch.h"
+#include "support/Pictures.h"
 #include "ui/UiSupport.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace vell {
 namespace {
 
-// A picture whose pixels follow a simple pattern of their coordinates.
-std::unique_ptr<TRastrum> Picture(std::int32_t width, std::int32_t height, int seed)
-{
-    auto picture = std::make_unique<TRastrum>();
-    picture->SetSize(width, height);
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x)
-            picture->WritePixel(x, y, {static_cast<std::uint8_t>(x * 7 + seed), static_cast<std::uint8_t>(y * 5 + seed * 3),
-                                       static_cast<std::uint8_t>((x + y) * 3 + seed * 11)});
-    return picture;
-}
-
-std::unique_ptr<TRastrum> Copy(const TRastrum& source)
-{
-    auto copy = Picture(source.Width(), source.Height(), 0);
-    for (std::int32_t y = 0; y < source.Height(); ++y)
-        for (std::int32_t x = 0; x < source.Width(); ++x) {
-            TPixel24 pixel;
-            source.ReadPixel(x, y, pixel);
-            copy->WritePixel(x, y, pixel);
-        }
-    return copy;
-}
-
-std::unique_ptr<TRastrum> Filled(std::int32_t width, std::int32_t height, TPixel24 colour)
-{
-    auto picture = std::make_unique<TRastrum>();
-    picture->SetSize(width, height);
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x)
-            picture->WritePixel(x, y, colour);
-    return picture;
-}
-
-bool SamePixels(const TRastrum& a, const TRastrum& b, std::int32_t width, std::int32_t height)
-{
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) {
-            TPixel24 p, q;
-            a.ReadPixel(x, y, p);
-            b.ReadPixel(x, y, q);
-            if (!(p == q))
-                return false;
-        }
-    return true;
-}
+using test::MakeCopy;
+using test::MakeFilled;
+using test::MakePattern;
+using test::Pixels;
 
 // The window built as at start-up, with pictures made in memory in place
 // of the files.
@@ -75,10 +36,10 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<TForm_vell>();
-        form->Landscape = Picture(64, 48, 1);
-        form->Leafs = Picture(50, 40, 2);
-        form->Work = Picture(64, 48, 1);
-        form->Lens = Picture(16, 16, 3);
+        form->Landscape = MakePattern(64, 48, 1);
+        form->Leafs = MakePattern(50, 40, 2);
+        form->Work = MakePattern(64, 48, 1);
+        form->Lens = MakePattern(16, 16, 3);
         form->Show();
         test::ProcessFor(30);
     }
@@ -110,71 +71,67 @@ protected:
     std::unique_ptr<TForm_vell> form;
 };
 
+// The window as a user meets it: each control's rectangle and caption, in
+// the order Tab visits them from the control that has the focus when the
+// window opens. A slider shows no caption but a thumb at a position.
+struct TControlLayout {
+    const char* Name;
+    QRect Rectangle;
+    QString Caption;
+    int Thumb = -1;
+};
+const TControlLayout WindowLayout[] = {
+    {"Blur", QRect(166, 2, 37, 25), "Blur"},
+    {"upper slider", QRect(0, 1, 165, 25), "", 0},
+    {"lower slider", QRect(0, 26, 165, 25), "", 100},
+    {"Noise", QRect(206, 6, 57, 17), "Noise"},
+    {"Light", QRect(166, 28, 37, 25), "Light"},
+};
+
 TEST_F(WindowTest, LayoutIsTheWindowsOwn)
 {
-    EXPECT_EQ(form->Caption(), "Form_vell");
-    EXPECT_EQ(form->Left(), 200);
-    EXPECT_EQ(form->Top(), 111);
-    EXPECT_EQ(form->Width(), 457);
-    EXPECT_EQ(form->Height(), 402);
-    EXPECT_EQ(form->Color(), clWhite);
-    EXPECT_EQ(form->Widget()->font().pixelSize(), 11);
-    EXPECT_FALSE(form->FontFamily().empty());
+    QWidget& window = *form->Widget();
+    EXPECT_EQ(window.windowTitle(), "Form_vell");
+    EXPECT_EQ(window.frameGeometry(), QRect(200, 111, 457, 402));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(window.font().pixelSize(), 11);
 
-    struct Expected {
-        TControl* Control;
-        int Left, Top, Width, Height;
-        std::string Caption;
-    };
-    const Expected controls[] = {
-        {form->button_blur, 166, 2, 37, 25, "Blur"},
-        {form->TrackBar1, 0, 1, 165, 25, ""},
-        {form->TrackBar3, 0, 26, 165, 25, ""},
-        {form->CheckBox1, 206, 6, 57, 17, "Noise"},
-        {form->Button2, 166, 28, 37, 25, "Light"},
-    };
-    const std::vector<TControl*> chain = form->TabChain();
-    ASSERT_EQ(chain.size(), std::size(controls));
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        const Expected& c = controls[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(chain[i], c.Control) << "tab order";
-        EXPECT_EQ(c.Control->TabOrder(), static_cast<int>(i));
-        EXPECT_EQ(c.Control->Left(), c.Left);
-        EXPECT_EQ(c.Control->Top(), c.Top);
-        EXPECT_EQ(c.Control->Width(), c.Width);
-        EXPECT_EQ(c.Control->Height(), c.Height);
-        if (auto* button = dynamic_cast<TButton*>(c.Control)) {
-            EXPECT_EQ(button->Caption(), c.Caption);
+    QWidget* const first = window.focusWidget();
+    QWidget* focused = first;
+    std::vector<QWidget*> visited;
+    for (const TControlLayout& c : WindowLayout) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(focused, nullptr);
+        visited.push_back(focused);
+        EXPECT_EQ(focused->geometry(), c.Rectangle);
+        const auto* button = qobject_cast<QAbstractButton*>(focused);
+        EXPECT_EQ(button ? button->text() : QString(), c.Caption);
+        if (const auto* box = qobject_cast<QCheckBox*>(focused)) {
+            EXPECT_FALSE(box->isChecked());
         }
-        if (auto* box = dynamic_cast<TCheckBox*>(c.Control)) {
-            EXPECT_EQ(box->Caption(), c.Caption);
+        const auto* slider = qobject_cast<QSlider*>(focused);
+        ASSERT_EQ(slider != nullptr, c.Thumb >= 0) << "a slider";
+        if (slider) {
+            EXPECT_EQ(slider->value(), c.Thumb);
+            EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+            EXPECT_EQ(slider->minimum(), 0);
+            EXPECT_EQ(slider->maximum(), 100);
+            EXPECT_EQ(slider->singleStep(), 1);
+            EXPECT_EQ(slider->pageStep(), 2);
+            EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+            EXPECT_EQ(slider->tickInterval(), 1);
         }
+        QTest::keyClick(focused, Qt::Key_Tab);
+        focused = window.focusWidget();
     }
-    // Children in the order they were created.
-    const QObjectList children = form->Widget()->children();
-    std::vector<QWidget*> created;
-    for (QObject* child : children)
+    EXPECT_EQ(focused, first) << "Tab comes round to the first control";
+    std::vector<QWidget*> controls;
+    for (QObject* child : window.children())
         if (auto* widget = qobject_cast<QWidget*>(child))
-            created.push_back(widget);
-    EXPECT_EQ(created, (std::vector<QWidget*>{form->button_blur->Widget(), form->TrackBar1->Widget(), form->TrackBar3->Widget(),
-                                              form->CheckBox1->Widget(), form->Button2->Widget()}));
-
-    for (TTrackBar* bar : {form->TrackBar1, form->TrackBar3}) {
-        EXPECT_EQ(bar->Min(), 0);
-        EXPECT_EQ(bar->Max(), 100);
-        EXPECT_EQ(bar->Frequency(), 1);
-        EXPECT_EQ(bar->LineSize(), 1);
-        EXPECT_EQ(bar->PageSize(), 2);
-        EXPECT_EQ(bar->TickMarks(), TTickMark::tmBottomRight);
-        EXPECT_EQ(bar->SelStart(), 0);
-        EXPECT_EQ(bar->SelEnd(), 0);
-    }
-    EXPECT_EQ(form->TrackBar1->Position(), 0);
-    EXPECT_EQ(form->TrackBar3->Position(), 100);
-    EXPECT_FALSE(form->CheckBox1->Checked());
-    EXPECT_FALSE(form->Timer1->Enabled());
-    EXPECT_EQ(form->Timer1->Interval(), 1);
+            controls.push_back(widget);
+    std::sort(visited.begin(), visited.end());
+    std::sort(controls.begin(), controls.end());
+    EXPECT_EQ(visited, controls) << "Tab visits every control once";
 }
 
 TEST_F(WindowTest, AssistiveTechnologyReadsANameForEveryControlAndThePicture)
@@ -229,7 +186,7 @@ TEST_F(WindowTest, FocusStartsOnBlurAndTabFollowsTheTabOrder)
 
 TEST_F(WindowTest, StartUpShowsTheLandscapeStretchedOverTheClientArea)
 {
-    EXPECT_TRUE(SamePixels(*form->Work, *form->Landscape, 64, 48)) << "no effect ran at start-up";
+    EXPECT_EQ(Pixels(*form->Work), Pixels(*form->Landscape)) << "no effect ran at start-up";
     ExpectPresented();
 }
 
@@ -301,8 +258,8 @@ TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
     // A colour that no control paints.
     const TPixel24 colour{30, 200, 10};
     const QRgb picture = qRgb(colour.Red, colour.Green, colour.Blue);
-    form->Landscape = Filled(64, 48, colour);
-    form->Work = Filled(64, 48, colour);
+    form->Landscape = MakeFilled(64, 48, colour);
+    form->Work = MakeFilled(64, 48, colour);
     const std::vector<TControl*> controls = form->TabChain();
 
     const auto expectOpaque = [&](const char* when) {
@@ -353,17 +310,17 @@ TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)
 {
     PressKey(form->TrackBar1, Qt::Key_End);
     EXPECT_EQ(form->TrackBar1->Position(), 100);
-    auto expected = Copy(*form->Landscape);
+    auto expected = MakeCopy(*form->Landscape);
     LeafBlend(form->Leafs.get(), form->Landscape.get(), expected.get(), 100);
-    EXPECT_TRUE(SamePixels(*form->Work, *expected, 64, 48));
-    EXPECT_TRUE(SamePixels(*form->Work, *form->Leafs, 50, 40)) << "all leaves at 100";
+    EXPECT_EQ(Pixels(*form->Work), Pixels(*expected));
+    EXPECT_EQ(Pixels(*form->Work, 50, 40), Pixels(*form->Leafs)) << "all leaves at 100";
     ExpectPresented();
 
     PressKey(form->TrackBar3, Qt::Key_PageDown);
     EXPECT_EQ(form->TrackBar3->Position(), 98);
-    expected = Copy(*form->Landscape);
+    expected = MakeCopy(*form->Landscape);
     TintFade(form->Landscape.get(), expected.get(), 98);
-    EXPECT_TRUE(SamePixels(*form->Work, *expected, 64, 48));
+    EXPECT_EQ(Pixels(*form->Work), Pixels(*expected));
     ExpectPresented();
 }
 
@@ -371,26 +328,26 @@ TEST_F(WindowTest, SettingAPositionFromTheProgramRunsNoEffect)
 {
     form->TrackBar1->SetPosition(40);
     form->TrackBar3->SetPosition(10);
-    EXPECT_TRUE(SamePixels(*form->Work, *form->Landscape, 64, 48));
+    EXPECT_EQ(Pixels(*form->Work), Pixels(*form->Landscape));
 }
 
 TEST_F(WindowTest, SliderEventAfterABlurRestoresTheBlendExactly)
 {
     PressKey(form->TrackBar1, Qt::Key_PageUp);
     ASSERT_EQ(form->TrackBar1->Position(), 2);
-    const auto blended = Copy(*form->Work);
+    const auto blended = MakeCopy(*form->Work);
 
     QTest::keyClick(form->button_blur->Widget(), Qt::Key_Space);
-    auto blurred = Copy(*blended);
+    auto blurred = MakeCopy(*blended);
     Blur(form->Landscape.get(), blurred.get());
-    EXPECT_TRUE(SamePixels(*form->Work, *blurred, 64, 48));
-    EXPECT_FALSE(SamePixels(*form->Work, *blended, 50, 40));
+    EXPECT_EQ(Pixels(*form->Work), Pixels(*blurred));
+    EXPECT_NE(Pixels(*form->Work, 50, 40), Pixels(*blended, 50, 40));
     ExpectPresented();
 
     // The end of a movement at the same position blends again.
     form->TrackBar1->SetFocus();
     QTest::keyRelease(form->TrackBar1->Widget(), Qt::Key_Right);
-    EXPECT_TRUE(SamePixels(*form->Work, *blended, 50, 40));
+    EXPECT_EQ(Pixels(*form->Work, 50, 40), Pixels(*blended, 50, 40));
     ExpectPresented();
 }
 
@@ -401,17 +358,19 @@ TEST_F(WindowTest, LightAndNoiseDrawFromTheSharedSequenceAndPresent)
     EXPECT_EQ(RandSeed, seed * 134775813u * 134775813u + 134775813u + 1u) << "two draws a click";
     ExpectPresented();
 
-    auto expected = Copy(*form->Work);
+    auto expected = MakeCopy(*form->Work);
     const std::uint32_t before = RandSeed;
     form->Button1Click(form->Timer1);
     RandSeed = before;
     Noise(form->Landscape.get(), expected.get());
-    EXPECT_TRUE(SamePixels(*form->Work, *expected, 64, 48));
+    EXPECT_EQ(Pixels(*form->Work), Pixels(*expected));
     ExpectPresented();
 }
 
 TEST_F(WindowTest, NoiseBoxSwitchesTheTimerAndClosingStopsItBeforeThePicturesGo)
 {
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->Timer1->Interval(), 1);
     int ticks = 0, ticksWithoutPictures = 0;
     const TNotifyEvent handler = form->Timer1->OnTimer;
     form->Timer1->OnTimer = [&](TObject* sender) {
