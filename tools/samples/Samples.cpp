@@ -10,9 +10,9 @@ namespace vell::samples {
 namespace {
 
 // Our own generator, so the pictures are the same everywhere.
-class Sequence {
+class TSequence {
 public:
-    explicit Sequence(std::uint32_t seed) : FState(seed) {}
+    explicit TSequence(std::uint32_t seed) : FState(seed) {}
     std::uint32_t Next() noexcept
     {
         FState = FState * 1664525u + 1013904223u;
@@ -50,14 +50,14 @@ PixelStore MakeLandscape()
     PixelStore store = PixelStore::Allocate(LandscapeWidth, LandscapeHeight, 24);
     constexpr double horizon = 270.0;
     constexpr double sunX = 470.0, sunY = 105.0, sunRadius = 34.0;
-    Sequence grain(7);
+    TSequence grain(7);
 
     // Three ranges of hills, the far ones paler.
-    struct Hill {
+    struct THill {
         double Base, Amplitude, Frequency, Phase;
         double Red, Green, Blue;
     };
-    constexpr Hill hills[] = {
+    constexpr THill hills[] = {
         {250.0, 28.0, 0.011, 0.7, 120.0, 150.0, 170.0},
         {300.0, 34.0, 0.017, 2.1, 70.0, 140.0, 60.0},
         {370.0, 30.0, 0.009, 4.0, 40.0, 105.0, 30.0},
@@ -75,7 +75,7 @@ PixelStore MakeLandscape()
                 const double glow = std::exp(-(sun - sunRadius) / 40.0);
                 red = Mix(red, 255.0, glow * 0.8), green = Mix(green, 230.0, glow * 0.6), blue = Mix(blue, 170.0, glow * 0.3);
             }
-            for (const Hill& hill : hills) {
+            for (const THill& hill : hills) {
                 const double top = hill.Base + hill.Amplitude * std::sin(x * hill.Frequency + hill.Phase)
                                  + hill.Amplitude * 0.35 * std::sin(x * hill.Frequency * 3.1 + hill.Phase * 1.7);
                 if (y >= top) {
@@ -103,7 +103,7 @@ PixelStore MakeLeafs()
         store.Palette[i] = {Channel(Mix(40.0, 20.0, t)), Channel(Mix(170.0, 90.0, t * t)), Channel(Mix(60.0, 220.0, t)), 0};
     }
 
-    Sequence leaves(2024);
+    TSequence leaves(2024);
     for (std::int32_t y = 0; y < LandscapeHeight; ++y) {
         std::uint8_t* row = store.Row(y);
         for (std::int32_t x = 0; x < LandscapeWidth; ++x)
