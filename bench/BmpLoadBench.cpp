@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,7 +63,7 @@ struct DiskFiles {
     DiskFiles()
     {
         const std::string base = (std::filesystem::temp_directory_path() / "vell-bench-").string() +
-                                 std::to_string(::getpid());
+                                 std::to_string(std::random_device{}());
         Rgb24 = base + "-24.bmp";
         Pal8 = base + "-8.bmp";
         Write(Rgb24, File(24));

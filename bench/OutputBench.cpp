@@ -1,24 +1,23 @@
 // Writing a 3840 x 2160 result (some 24 MB) and a 256 MiB one the way
 // vell-replay does (streamed from the store in pieces, chunked, sent to the
 // disk as it goes, fsync, rename), against the plainest safe write of the
-// same bytes: one write() of a ready file, fsync, rename.
+// same bytes: one write of a ready file, flush, rename, through the same
+// system calls.
 
 #include "support/RatioReporter.h"
 
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/PixelStore.h"
 #include "replay/OutputFile.h"
+#include "replay/OutputSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vell::bench {
 namespace {
@@ -53,18 +52,17 @@ void BM_PlainWrite(benchmark::State& state)
     const std::vector<std::uint8_t> bytes = EncodeBmp(store);
     std::filesystem::create_directories(Folder);
     const std::string out = (Folder / "out.bmp").string();
-    const std::string temporary = (Folder / ".out.bmp.tmp").string();
     for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const replay::os::TTemporary temporary = replay::os::CreateTemporaryBeside(out, out);
+        std::error_code error;
         std::size_t done = 0;
-        while (fd >= 0 && done < bytes.size()) {
-            const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (written <= 0)
-                break;
-            done += static_cast<std::size_t>(written);
-        }
-        if (fd < 0 || done != bytes.size() || ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            std::rename(temporary.c_str(), out.c_str()) != 0) {
+        while (!error && done < bytes.size())
+            done += replay::os::WriteSome(temporary.File, std::span(bytes).subspan(done), error);
+        if (!error)
+            error = replay::os::FlushToDisk(temporary.File);
+        const std::error_code closed = replay::os::Close(temporary.File);
+        if (error || closed || replay::os::PutInPlace(temporary.Path, out)) {
+            replay::os::Remove(temporary.Path);
             state.SkipWithError("the plain write failed");
             break;
         }

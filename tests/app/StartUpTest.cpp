@@ -2,6 +2,7 @@
 
 #include "platform/graphics/BmpWriter.h"
 #include "samples/Samples.h"
+#include "support/posix/SpecialFiles.h"
 #include "ui/UiSupport.h"
 
 #include <QTest>
@@ -12,8 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-
-#include <sys/stat.h>
 
 namespace vell {
 namespace {
@@ -73,7 +72,7 @@ TEST_P(StartUpTest, ReportsOneFailureAndOpensWithWhatItHas)
         const std::filesystem::path spoilt = directory / c.File;
         if (c.Fifo) {
             std::filesystem::remove(spoilt);
-            ASSERT_EQ(::mkfifo(spoilt.c_str(), 0644), 0);
+            test::MakeFifo(spoilt);
         } else if (!c.Content)
             std::filesystem::remove(spoilt);
         else if (c.Keep) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 namespace vell {
@@ -65,6 +66,90 @@ TEST(WorkerPool, BandsCoverEveryRowOnceAtEveryCount)
         for (std::int32_t y = 0; y < row.Rows; ++y)
             EXPECT_EQ(hits[static_cast<std::size_t>(y)].load(), 1) << row.Threads << " threads, " << row.Rows << " rows, row " << y;
     }
+}
+
+// How many more helper threads the hook lets the pool start; past them it
+// fails as pthread_create does when the system is out of threads or of
+// address space.
+std::atomic<int> StartsLeft{0};
+
+void RefuseWhenNoneLeft()
+{
+    if (StartsLeft.fetch_sub(1) <= 0)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+struct THookScope {
+    explicit THookScope(int starts)
+    {
+        StartsLeft = starts;
+        threads::SetStartHook(RefuseWhenNoneLeft);
+    }
+    ~THookScope() { threads::SetStartHook(nullptr); }
+};
+
+// The parts a pass of `wanted` parts ran on, each checked to run once and
+// all at the same time; and the rows it filled, as a pass's bytes.
+struct TPassSeen {
+    std::int32_t Parts = 0;
+    std::vector<std::uint8_t> Rows;
+};
+
+TPassSeen RunPass(std::int32_t wanted)
+{
+    TPassSeen seen;
+    std::atomic<int> started{0};
+    std::vector<std::atomic<int>> ran(static_cast<std::size_t>(wanted));
+    auto part = [&](std::int32_t index, std::int32_t parts) {
+        if (index == 0)
+            seen.Parts = parts;
+        started.fetch_add(1);
+        while (started.load() < parts) {
+        }
+        ran[static_cast<std::size_t>(index)].fetch_add(1);
+    };
+    threads::RunTogether(wanted, part);
+    for (std::int32_t i = 0; i < wanted; ++i)
+        EXPECT_EQ(ran[static_cast<std::size_t>(i)].load(), i < seen.Parts ? 1 : 0) << "part " << i;
+
+    seen.Rows.assign(1000, 0);
+    threads::ForBands(1000, std::size_t{1} << 20, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = first; y < last; ++y)
+            seen.Rows[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(y * 7 + 1);
+    });
+    return seen;
+}
+
+// Whatever threads the system refuses, a pass runs on those there are, with
+// the same result, and a later pass starts the ones it still wants.
+TEST(WorkerPool, APassShortOfThreadsRunsOnThoseThereAreAndALaterOneAsksAgain)
+{
+    const TCountScope scope(threads::MaxThreads);
+    TPassSeen refused;
+    {
+        const THookScope none(0);
+        refused = RunPass(threads::MaxThreads);
+    }
+    // Other tests in this process may have started some helpers already.
+    ASSERT_GE(refused.Parts, 1);
+    ASSERT_LT(refused.Parts, threads::MaxThreads);
+
+    TPassSeen twoMore;
+    {
+        const THookScope two(2);
+        twoMore = RunPass(threads::MaxThreads);
+    }
+    EXPECT_EQ(twoMore.Parts, refused.Parts + 2);
+
+    const TPassSeen all = RunPass(threads::MaxThreads);
+    EXPECT_EQ(all.Parts, threads::MaxThreads);
+
+    const TCountScope one(1);
+    const TPassSeen alone = RunPass(threads::MaxThreads);
+    EXPECT_EQ(alone.Parts, 1);
+    EXPECT_EQ(refused.Rows, alone.Rows);
+    EXPECT_EQ(twoMore.Rows, alone.Rows);
+    EXPECT_EQ(all.Rows, alone.Rows);
 }
 
 TEST(WorkerPool, CountIsClampedAndDefaultsToTheCoresAvailable)

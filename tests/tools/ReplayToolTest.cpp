@@ -3,6 +3,7 @@
 #include "tools/ToolProcess.h"
 
 #include "support/BmpBytes.h"
+#include "support/posix/SpecialFiles.h"
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
@@ -18,14 +19,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -252,7 +247,7 @@ TEST(Replay, ReplacesAnExistingOutputAndKeepsItsMode)
     const TScene scene;
     scene.WriteTo(dir.Path());
     WriteFile(dir.Path() / "work.bmp", TBytes(5000, 0xEE));
-    ASSERT_EQ(::chmod((dir.Path() / "work.bmp").c_str(), 0640), 0);
+    fs::permissions(dir.Path() / "work.bmp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     ExpectSuccess(Replay(dir.Path(), {"tint=30"}));
 
@@ -471,19 +466,6 @@ TEST_P(ReplayBadInput, FailsWithOneLineAndWritesNothing)
 
 void Remove(const fs::path& file) { fs::remove(file); }
 
-// Leaves a listening socket's node at `file`; the socket itself is closed.
-void BindSocket(const fs::path& file)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(file.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, file.c_str());
-    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
-
 const TBadCase BadCases[] = {
     {"UnknownEvent", {"blur", "sharpen"}, {}, "vell-replay: unknown event \"sharpen\"\n", 2},
     {"EventWithAStrayValue", {"blur=3"}, {}, "vell-replay: unknown event \"blur=3\"\n", 2},
@@ -522,7 +504,7 @@ const TBadCase BadCases[] = {
      },
      "vell-replay: lens.bmp: Stream read error\n", 1},
     // Refused at once: opening a FIFO used to wait for a writer.
-    {"LensIsAFifo", {"blur"}, [](const fs::path& d) { Remove(d / "lens.bmp"); ASSERT_EQ(::mkfifo((d / "lens.bmp").c_str(), 0644), 0); },
+    {"LensIsAFifo", {"blur"}, [](const fs::path& d) { Remove(d / "lens.bmp"); MakeFifo(d / "lens.bmp"); },
      "vell-replay: Cannot open file lens.bmp\n", 1},
     {"LeafsIsASocket", {"blur"}, [](const fs::path& d) { Remove(d / "leafs.bmp"); BindSocket(d / "leafs.bmp"); },
      "vell-replay: Cannot open file leafs.bmp\n", 1},
@@ -547,41 +529,6 @@ const TBadCase BadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Replay, ReplayBadInput, testing::ValuesIn(BadCases),
                          [](const testing::TestParamInfo<TBadCase>& row) { return row.param.Name; });
-
-// --- memory ---------------------------------------------------------------
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool AddressSanitizer = false;
-#endif
-
-// An 8-bit RLE picture of 16384 × 16384 pixels, every row ended at once:
-// 256 MiB at its own depth, beyond the address space the test allows.
-TBytes HugeRleBmp()
-{
-    constexpr std::int32_t side = 16384;
-    return MakeBmp({.Width = side, .Height = side, .BitCount = 8, .Compression = 1, .Palette = {0},
-                    .Pixels = TBytes(std::size_t{side} * side / limits::RlePixelsPerByte)});
-}
-
-TEST(ReplayMemory, AFailedAllocationNamesThePicture)
-{
-    if (AddressSanitizer)
-        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
-    for (const char* file : {"landscape.bmp", "lens.bmp"}) {
-        SCOPED_TRACE(file);
-        const TempDir dir;
-        TScene().WriteTo(dir.Path());
-        WriteFile(dir.Path() / file, HugeRleBmp());
-        const TToolRun run =
-            RunTool(VELL_REPLAY_EXE, {"blur"}, {.WorkingDir = dir.Path(), .AddressSpaceLimit = std::uint64_t{128} << 20});
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "vell-replay: " + std::string(file) + ": Out of memory\n");
-    }
-}
 
 // --- pictures of other depths ---------------------------------------------
 

@@ -2,36 +2,36 @@
 
 #include "platform/graphics/Exceptions.h"
 #include "replay/ByteSink.h"
+#include "replay/OutputSystem.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace vell::replay {
 
 // `Pattern` filled with the file's name as the user gave it, then the
-// system's reason for `Error` (an errno value).
-Exception FileError(std::string_view Pattern, std::string_view FileName, int Error, TFault Fault);
+// system's reason for `Error`.
+Exception FileError(std::string_view Pattern, std::string_view FileName, std::error_code Error, TFault Fault);
 
-// Writes to an open descriptor in chunks, looking for an interrupt between
-// them, so that even a picture of gigabytes stops within moments. Does not
-// own the descriptor.
+// Writes to an open file in chunks, looking for an interrupt between them,
+// so that even a picture of gigabytes stops within moments. Does not own
+// the file.
 class TFileSink final : public TByteSink {
 public:
-    // For a file about to be flushed with fsync: each chunk is sent to the
-    // disk as soon as it is written, so that the final fsync, which no
-    // interrupt can cut short, has only the last one left to wait for.
+    // For a file about to be flushed to the disk: each chunk is sent there
+    // as soon as it is written, so that the final flush, which no interrupt
+    // can cut short, has only the last one left to wait for.
     enum class TFlush { AtTheEnd, AsItGoes };
 
-    TFileSink(int fd, std::string fileName, TFlush flush = TFlush::AtTheEnd)
-        : FFd(fd), FFileName(std::move(fileName)), FFlush(flush) {}
+    TFileSink(os::TFile file, std::string fileName, TFlush flush = TFlush::AtTheEnd)
+        : FFile(file), FFileName(std::move(fileName)), FFlush(flush) {}
     void Write(std::span<const std::uint8_t> Bytes) override;
 
 private:
-    void SendToDisk(std::uint64_t end) noexcept;
-
-    int FFd;
+    os::TFile FFile;
     std::string FFileName;
     TFlush FFlush;
     std::uint64_t FWritten = 0;

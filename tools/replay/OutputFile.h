@@ -12,6 +12,9 @@ namespace vell::replay {
 // The output name that means standard output.
 inline constexpr std::string_view StandardOutput = "-";
 
+// The output's name as messages show it.
+std::string ShownName(const std::string& Name);
+
 // Throws EUsageError for an output that is refused before anything is
 // computed: standard output when it is a terminal.
 void CheckOutput(const std::string& Name);
@@ -21,10 +24,12 @@ void CheckOutput(const std::string& Name);
 // - a symbolic link: followed, the link stays and its final target gets
 //   the new file;
 // - a regular file, or none yet: through a temporary file beside it,
-//   renamed into place once complete (WriteFileAtomically);
-// - anything else (a device, a FIFO, /dev/stdout): written straight through.
-// From the start of the write, SIGINT, SIGTERM and SIGHUP stop it and
-// throw EInterrupted, leaving any existing file as it was.
+//   put into place once complete (WriteFileAtomically);
+// - anything else (a device, a FIFO, /dev/stdout; NUL, CON, a pipe on
+//   Windows): written straight through.
+// From the start of the write, an ending signal or console event stops it
+// (CatchEndingSignals) and throws EInterrupted, leaving any existing file
+// as it was.
 void WriteOutput(const std::string& Name, const TEncoder& Encode);
 void WriteOutput(const std::string& Name, std::span<const std::uint8_t> Bytes);
 

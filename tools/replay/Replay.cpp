@@ -4,12 +4,15 @@
 #include "platform/threads/WorkerPool.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
+#include "platform/graphics/Messages.h"
 #include "replay/OutputFile.h"
 #include "replay/PngWriter.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayRunner.h"
 
+#include <new>
 #include <optional>
+#include <string>
 
 namespace vell::replay {
 
@@ -58,14 +61,21 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
     }
 
     const PixelStore& result = pictures.Work->Store();
-    if (OutputFormat(Options) == TOutputFormat::Png) {
-        WriteOutput(Options.Out, EncodePng(result));
-        return;
+    try {
+        if (OutputFormat(Options) == TOutputFormat::Png) {
+            WriteOutput(Options.Out, EncodePng(result));
+            return;
+        }
+        // Streamed from the store: a picture of gigabytes needs no second copy.
+        WriteOutput(Options.Out, [&](TByteSink& file) {
+            WriteBmp(result, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
+        });
+    } catch (const std::bad_alloc&) {
+        // As a picture that cannot be read is named, so is the output.
+        throw Exception(FormatMessage(messages::CannotWrite, ShownName(Options.Out)) + ": " +
+                            std::string(vell::messages::OutOfMemory),
+                        TFault::Write);
     }
-    // Streamed from the store: a picture of gigabytes needs no second copy.
-    WriteOutput(Options.Out, [&](TByteSink& file) {
-        WriteBmp(result, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
-    });
 }
 
 } // namespace vell::replay

@@ -2,6 +2,7 @@
 
 #include "replay/ReplayMessages.h"
 #include "replay/UsageError.h"
+#include "platform/system/Utf8Path.h"
 #include "platform/threads/WorkerPool.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ TPictureFiles PictureFiles(const TReplayOptions& Options)
         if (replacement)
             file = *replacement;
         else if (!Options.Dir.empty())
-            file = (std::filesystem::path(Options.Dir) / file).string();
+            file = vell::os::Utf8FromPath(vell::os::PathFromUtf8(Options.Dir) / vell::os::PathFromUtf8(file));
     };
     place(files.Landscape, Options.Landscape);
     place(files.Leafs, Options.Leafs);

@@ -2,25 +2,23 @@
 
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
+#include "platform/system/Arguments.h"
 #include "replay/ExitStatus.h"
 #include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
+#include "replay/OutputSystem.h"
 #include "replay/Replay.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayOptions.h"
 #include "replay/UsageError.h"
 #include "replay/Version.h"
 
-#include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -43,11 +41,9 @@ void ToStderr(std::string_view text)
 
 int main(int argc, char** argv)
 {
-    // Past a file size limit, write() should fail and let the temporary
-    // file be removed, rather than the signal end the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    LetWritesFailPastLimits();
 
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const std::vector<std::string> args = vell::os::Arguments(argc, argv);
     TReplayOptions options;
     try {
         options = ParseReplayOptions(args);
@@ -70,7 +66,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        RunReplay(options, ::isatty(STDERR_FILENO) ? TProgress::TSink(ToStderr) : TProgress::TSink());
+        RunReplay(options, os::IsTerminal(os::StandardError()) ? TProgress::TSink(ToStderr) : TProgress::TSink());
     } catch (const EInterrupted& interrupt) {
         EndAsBy(interrupt.Signal());
     } catch (const vell::Exception& error) {

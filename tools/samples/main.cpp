@@ -1,6 +1,8 @@
 // vell-samples DIR: writes the three pictures the window loads into DIR.
 #include "picture/PictureSet.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/system/Arguments.h"
+#include "platform/system/Utf8Path.h"
 #include "samples/Samples.h"
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,8 +41,7 @@ int main(int argc, char** argv)
     std::optional<std::filesystem::path> directory;
     bool namesOnly = false;
     int names = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const std::string& arg : vell::os::Arguments(argc, argv)) {
         if (!namesOnly && arg == "--") {
             namesOnly = true;
         } else if (!namesOnly && arg == "--help") {
@@ -51,10 +53,10 @@ int main(int argc, char** argv)
             std::printf("vell-samples %s\n", VELL_VERSION);
             return 0;
         } else if (!namesOnly && arg.size() > 1 && arg.starts_with('-')) {
-            std::fprintf(stderr, "vell-samples: unknown option %s\n%s", argv[i], Usage);
+            std::fprintf(stderr, "vell-samples: unknown option %s\n%s", arg.c_str(), Usage);
             return 2;
         } else {
-            directory = arg;
+            directory = vell::os::PathFromUtf8(arg);
             ++names;
         }
     }
@@ -66,7 +68,8 @@ int main(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(*directory, error);
     if (error) {
-        std::fprintf(stderr, "vell-samples: cannot create %s: %s\n", directory->c_str(), error.message().c_str());
+        std::fprintf(stderr, "vell-samples: cannot create %s: %s\n", vell::os::Utf8FromPath(*directory).c_str(),
+                     error.message().c_str());
         return 1;
     }
     // The names the window looks for.
@@ -82,7 +85,8 @@ int main(int argc, char** argv)
     for (const auto& picture : pictures) {
         const std::filesystem::path path = *directory / picture.Name;
         if (const auto reason = Write(path, picture.Make())) {
-            std::fprintf(stderr, "vell-samples: cannot write %s%s\n", path.c_str(), reason->c_str());
+            std::fprintf(stderr, "vell-samples: cannot write %s%s\n", vell::os::Utf8FromPath(path).c_str(),
+                         reason->c_str());
             return 1;
         }
     }

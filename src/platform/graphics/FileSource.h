@@ -1,13 +1,15 @@
 #pragma once
 
 #include "ByteSource.h"
+#include "DiskFile.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vell {
 
-// A file opened for reading, read by position. Only regular files open.
+// A file opened for reading, read by position. Only regular disk files
+// open; the name is UTF-8.
 class TFileSource final : public TByteSource {
 public:
     // Throws EFOpenError with the name as given.
@@ -20,7 +22,7 @@ public:
     void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const override;
 
 private:
-    int FHandle = -1;
+    os::TFileHandle FHandle = -1;
     std::uint64_t FSize = 0;
 };
 

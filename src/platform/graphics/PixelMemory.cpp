@@ -1,42 +1,13 @@
 #include "PixelMemory.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
-#include <new>
+#include "PageMemory.h"
 
 namespace vell {
-
-namespace {
-
-std::size_t MappedLength(std::size_t size) noexcept
-{
-    return (size + limits::HugePageBytes - 1) / limits::HugePageBytes * limits::HugePageBytes;
-}
-
-// Maps Length bytes starting on a huge-page boundary: map a huge page more,
-// then give back the parts before and after the aligned run.
-std::uint8_t* MapAligned(std::size_t length)
-{
-    const std::size_t spare = limits::HugePageBytes;
-    void* const mapped = ::mmap(nullptr, length + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    auto* const start = static_cast<std::uint8_t*>(mapped);
-    const auto address = reinterpret_cast<std::uintptr_t>(start);
-    const std::size_t head = (limits::HugePageBytes - address % limits::HugePageBytes) % limits::HugePageBytes;
-    if (head > 0)
-        ::munmap(start, head);
-    ::munmap(start + head + length, spare - head);
-    return start + head;
-}
-
-} // namespace
 
 void TPixelMemoryFree::operator()(std::uint8_t* bytes) const noexcept
 {
     if (Size >= limits::MappedStoreBytes)
-        ::munmap(bytes, MappedLength(Size));
+        os::UnmapPages(bytes, Size);
     else
         delete[] bytes;
 }
@@ -45,12 +16,7 @@ TPixelMemory AllocatePixels(std::size_t size, bool zeroed)
 {
     if (size < limits::MappedStoreBytes)
         return TPixelMemory(zeroed ? new std::uint8_t[size]() : new std::uint8_t[size], TPixelMemoryFree{size});
-    const std::size_t length = MappedLength(size);
-    std::uint8_t* const bytes = MapAligned(length);
-    // Only a hint: a kernel without transparent huge pages refuses it, and
-    // the store works the same on ordinary pages.
-    (void)::madvise(bytes, length, MADV_HUGEPAGE);
-    return TPixelMemory(bytes, TPixelMemoryFree{size});
+    return TPixelMemory(os::MapPages(size), TPixelMemoryFree{size});
 }
 
 } // namespace vell

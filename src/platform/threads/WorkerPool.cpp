@@ -1,8 +1,10 @@
 #include "platform/threads/WorkerPool.h"
 
-#include <sched.h>
+#include "platform/threads/Affinity.h"
+#include "platform/threads/HelperThread.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -12,6 +14,12 @@
 namespace vell::threads {
 
 namespace {
+
+std::atomic<TStartHook>& StartHook() noexcept
+{
+    static std::atomic<TStartHook> hook{nullptr};
+    return hook;
+}
 
 // Helper threads that sleep between passes; a pass wakes as many as it has
 // parts beyond the first and waits for them.
@@ -24,7 +32,8 @@ public:
             FStopping = true;
         }
         FWake.notify_all();
-        FHelpers.clear();
+        for (const os::TThreadHandle helper : FHelpers)
+            os::JoinThread(helper);
     }
 
     void Run(std::int32_t parts, TPartRef part) noexcept
@@ -34,7 +43,13 @@ public:
             part(0, 1);
             return;
         }
-        Grow(parts - 1);
+        // Short of threads, the pass runs on those there are: any split
+        // gives the same bytes.
+        parts = std::min(parts, Grow(parts - 1) + 1);
+        if (parts == 1) {
+            part(0, 1);
+            return;
+        }
         {
             const std::lock_guard lock(FMutex);
             FPart = &part;
@@ -52,17 +67,47 @@ public:
     }
 
 private:
-    void Grow(std::int32_t helpers)
+    // Starts helpers until there are `helpers` and returns how many there
+    // are: fewer when the system refuses a thread (out of threads, or of
+    // address space for its stack), and the next pass that wants more asks
+    // again.
+    std::int32_t Grow(std::int32_t helpers) noexcept
     {
-        while (static_cast<std::int32_t>(FHelpers.size()) < helpers) {
-            const auto index = static_cast<std::int32_t>(FHelpers.size()) + 1;
-            std::uint64_t seen = 0;
-            {
-                const std::lock_guard lock(FMutex);
-                seen = FGeneration;
+        try {
+            // Room first: a thread once started must find its place, or
+            // it could never be joined.
+            FHelpers.reserve(static_cast<std::size_t>(helpers));
+            while (static_cast<std::int32_t>(FHelpers.size()) < helpers) {
+                const auto index = static_cast<std::int32_t>(FHelpers.size()) + 1;
+                TStart& start = FStarts[static_cast<std::size_t>(index)];
+                start.Pool = this;
+                start.Index = index;
+                {
+                    const std::lock_guard lock(FMutex);
+                    start.Seen = FGeneration;
+                }
+                if (const TStartHook hook = StartHook().load())
+                    hook();
+                FHelpers.push_back(os::StartThread(&TPool::Begin, &start));
             }
-            FHelpers.emplace_back([this, index, seen] { Serve(index, seen); });
+        } catch (...) {
+            // Whatever refused the thread, the pass goes on without it.
         }
+        return static_cast<std::int32_t>(FHelpers.size());
+    }
+
+    // What a helper starts from: the pass it has seen already, so that it
+    // cannot miss one that begins before it first waits.
+    struct TStart {
+        TPool* Pool = nullptr;
+        std::int32_t Index = 0;
+        std::uint64_t Seen = 0;
+    };
+
+    static void Begin(void* start)
+    {
+        const TStart& from = *static_cast<const TStart*>(start);
+        from.Pool->Serve(from.Index, from.Seen);
     }
 
     void Serve(std::int32_t index, std::uint64_t seen)
@@ -105,7 +150,8 @@ private:
     std::int32_t FRemaining = 0;
     std::uint64_t FGeneration = 0;
     bool FStopping = false;
-    std::vector<std::jthread> FHelpers;
+    std::array<TStart, MaxThreads> FStarts{};
+    std::vector<os::TThreadHandle> FHelpers;
 };
 
 thread_local bool TPool::InPart = false;
@@ -126,11 +172,7 @@ std::atomic<std::int32_t>& Current() noexcept
 
 std::int32_t DefaultCount() noexcept
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::int32_t cores = 0;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        cores = CPU_COUNT(&set);
+    std::int32_t cores = os::AffinityCores();
     if (cores <= 0)
         cores = static_cast<std::int32_t>(std::thread::hardware_concurrency());
     return std::clamp(cores, 1, DefaultCap);
@@ -144,6 +186,11 @@ std::int32_t Count() noexcept
 void SetCount(std::int32_t count) noexcept
 {
     Current().store(std::clamp(count, 1, MaxThreads), std::memory_order_relaxed);
+}
+
+void SetStartHook(TStartHook hook) noexcept
+{
+    StartHook().store(hook);
 }
 
 void RunTogether(std::int32_t parts, TPartRef part) noexcept

@@ -41,8 +41,15 @@ private:
 // the same time on long-lived threads, part 0 on the calling thread, and
 // returns when every part is done. Since every part runs at once, a part may
 // wait for another's progress. A call made while another pass is running
-// (from a part, or from a second thread) gets n = 1.
+// (from a part, or from a second thread) gets n = 1, and so does a pass for
+// which the system gives no thread: where it refuses some, n is the threads
+// there are, and a later pass asks for the others again.
 void RunTogether(std::int32_t Parts, TPartRef Part) noexcept;
+
+// For tests: called before each helper thread is started. A hook that
+// throws stands for a system that refuses the thread. nullptr for none.
+using TStartHook = void (*)();
+void SetStartHook(TStartHook Hook) noexcept;
 
 // Passes below BytesWorthAThread per thread stay on fewer threads, since
 // waking one costs more than it saves.

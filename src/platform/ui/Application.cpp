@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 
 #include "platform/graphics/Messages.h"
+#include "platform/system/ProgramFile.h"
+#include "platform/system/Utf8Path.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <new>
 #include <string>
-#include <system_error>
 
 namespace vell {
 
@@ -37,11 +38,10 @@ std::string ErrorBoxText(std::string_view message)
 
 std::string ProgramTitle()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path program = os::ProgramFile();
+    if (program.empty())
         return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string{};
-    return program.stem().string();
+    return os::Utf8FromPath(program.stem());
 }
 
 TApplication::TApplication() = default;

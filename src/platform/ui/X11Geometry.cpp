@@ -1,7 +1,9 @@
 #include "platform/ui/X11Geometry.h"
 
-#include <QGuiApplication>
 #include <QWindow>
+
+#if defined(VELL_WITH_XCB)
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -10,8 +12,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#endif
 
 namespace vell {
+
+#if defined(VELL_WITH_XCB)
 
 namespace {
 
@@ -55,5 +60,15 @@ bool SetX11ClientGeometry(QWindow& window, const QRect& client)
     xcb_flush(connection);
     return true;
 }
+
+#else
+
+// Built without libxcb: Qt's own sizing, to within one logical pixel.
+bool SetX11ClientGeometry(QWindow& /*window*/, const QRect& /*client*/)
+{
+    return false;
+}
+
+#endif
 
 } // namespace vell

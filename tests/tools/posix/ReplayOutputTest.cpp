@@ -5,6 +5,7 @@
 #include "tools/ToolProcess.h"
 
 #include "support/BmpBytes.h"
+#include "support/Repeat.h"
 
 #include "platform/graphics/BmpWriter.h"
 #include "replay/AtomicFile.h"
@@ -243,14 +244,6 @@ TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUse
 
 // --- names ------------------------------------------------------------------
 
-std::string Repeat(const std::string& part, std::size_t times)
-{
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += part;
-    return text;
-}
-
 TEST(ReplayOutput, TakesNamesUpToTheFileSystemsLimit)
 {
     const TPictureDir dir;
@@ -264,26 +257,6 @@ TEST(ReplayOutput, TakesNamesUpToTheFileSystemsLimit)
         EXPECT_EQ(ReadFile(dir.Path() / name), Reference());
         EXPECT_TRUE(fs::remove(dir.Path() / name));
         EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({}));
-    }
-}
-
-TEST(TemporaryPattern, StaysWithinTheNameLimitAndNeverSplitsACharacter)
-{
-    const std::string mark(replay::TemporaryMark);
-    struct {
-        const char* Name;
-        std::string FileName;
-        std::size_t NameMax;
-        std::string Pattern;
-    } const cases[] = {
-        {"short name", "work.bmp", 255, ".work.bmp" + mark + "XXXXXX"},
-        {"at the limit", Repeat("n", 255), 255, "." + Repeat("n", 235) + mark + "XXXXXX"},
-        {"cut inside a character", Repeat("\xC3\xA9", 127), 255, "." + Repeat("\xC3\xA9", 117) + mark + "XXXXXX"},
-        {"limit shorter than the mark", "work.bmp", 10, "." + mark + "XXXXXX"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(replay::TemporaryPattern(c.FileName, c.NameMax), c.Pattern);
     }
 }
 

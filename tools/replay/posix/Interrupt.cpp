@@ -19,6 +19,11 @@ extern "C" void Record(int signal)
 
 } // namespace
 
+void LetWritesFailPastLimits()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void CatchEndingSignals()
 {
     for (const int signal : EndingSignals) {

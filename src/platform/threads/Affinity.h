@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vell::os {
+
+// The processors this process may run on (its affinity mask), or 0 where
+// the system does not say. One form per system: posix/, win32/.
+std::int32_t AffinityCores() noexcept;
+
+} // namespace vell::os

@@ -1,0 +1,36 @@
+// The name of vell-replay's temporary file, beside the output.
+
+#include "support/Repeat.h"
+
+#include "replay/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace vell::test {
+namespace {
+
+TEST(TemporaryPattern, StaysWithinTheNameLimitAndNeverSplitsACharacter)
+{
+    const std::string mark(replay::TemporaryMark);
+    struct {
+        const char* Name;
+        std::string FileName;
+        std::size_t NameMax;
+        std::string Pattern;
+    } const cases[] = {
+        {"short name", "work.bmp", 255, ".work.bmp" + mark + "XXXXXX"},
+        {"at the limit", Repeat("n", 255), 255, "." + Repeat("n", 235) + mark + "XXXXXX"},
+        {"cut inside a character", Repeat("\xC3\xA9", 127), 255, "." + Repeat("\xC3\xA9", 117) + mark + "XXXXXX"},
+        {"limit shorter than the mark", "work.bmp", 10, "." + mark + "XXXXXX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(replay::TemporaryPattern(c.FileName, c.NameMax), c.Pattern);
+    }
+}
+
+} // namespace
+} // namespace vell::test
