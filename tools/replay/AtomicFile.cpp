@@ -70,8 +70,11 @@ void WriteFileAtomically(const std::string& Target, const std::string& Shown, co
     TTemporaryFile temporary(os::CreateTemporaryBeside(Target, Shown));
     TFileSink sink(temporary.File(), Shown, TFileSink::TFlush::AsItGoes);
     Encode(sink);
-    if (const std::error_code error = os::FlushToDisk(temporary.File()))
+    if (const std::error_code error = os::FlushToDisk(temporary.File())) {
+        // Where an interrupt can cut the flush short, it is the reason.
+        StopIfInterrupted();
         throw FileError(messages::CannotWrite, Shown, error, TFault::Write);
+    }
     if (const std::error_code error = temporary.Close())
         throw FileError(messages::CannotWrite, Shown, error, TFault::Write);
     // The last moment at which an interrupt leaves the old file in place.

@@ -25,7 +25,11 @@ void TProgress::Step(std::int64_t Done)
     // The last step is always drawn, so that the line ends on the total.
     if (FShown && now - FShownAt < Interval && Done != FTotal)
         return;
-    FSink("\r" + std::string(messages::Prefix) + std::to_string(Done) + " of " + std::to_string(FTotal) + " events");
+    // Built by appending: GCC 12 at -O3 warns wrongly (-Wrestrict) about a
+    // literal put before a string.
+    std::string line = "\r";
+    line.append(messages::Prefix).append(std::to_string(Done)).append(" of ").append(std::to_string(FTotal)).append(" events");
+    FSink(line);
     FShown = true;
     FShownAt = now;
 }

@@ -1,0 +1,229 @@
+#include "replay/OutputSystem.h"
+
+#include "replay/AtomicFile.h"
+#include "replay/FileSink.h"
+
+#include "platform/graphics/Messages.h"
+#include "platform/system/win32/WideText.h"
+#include "platform/system/win32/WindowsApi.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace vell::replay::os {
+
+namespace {
+
+using vell::os::LastError;
+using vell::os::Utf8FromWide;
+using vell::os::WidePath;
+
+// WriteFile takes a 32-bit count.
+constexpr std::size_t MostPerWrite = std::size_t{1} << 30;
+// NTFS, FAT and ReFS names hold 255 UTF-16 units, never fewer than the
+// UTF-8 bytes of the same name: a limit in bytes is on the safe side.
+constexpr std::size_t NameMax = 255;
+// New names to try when the random one is taken.
+constexpr int NameTries = 100;
+
+HANDLE AsHandle(TFile file) noexcept
+{
+    return reinterpret_cast<HANDLE>(file);
+}
+
+[[noreturn]] void CannotCreate(const std::string& shown, std::error_code error)
+{
+    throw FileError(vell::messages::FCreateError, shown, error, TFault::FileCreate);
+}
+
+std::error_code IsADirectory() noexcept
+{
+    return std::make_error_code(std::errc::is_a_directory);
+}
+
+// The folder part of a name, with its separator, and the file's own name.
+std::pair<std::string, std::string> Split(const std::string& name)
+{
+    const std::size_t at = name.find_last_of("\\/:");
+    if (at == std::string::npos)
+        return {"", name};
+    return {name.substr(0, at + 1), name.substr(at + 1)};
+}
+
+// Whether the name is a device, a console or a pipe: its full name is then
+// in the device namespace (\\.\NUL, \\.\CON, \\.\pipe\x), as reserved
+// names such as NUL or COM1.txt are in any folder.
+bool IsDevice(const std::wstring& name)
+{
+    return name.starts_with(L"\\\\.\\") || vell::os::FullPathName(name).starts_with(L"\\\\.\\");
+}
+
+// The name at the end of any symbolic links, or "" where it cannot be had.
+std::string FinalName(const std::wstring& name)
+{
+    const HANDLE file = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD written = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    if (written >= final.size()) {
+        final.assign(written + 1, L'\0');
+        written = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    }
+    ::CloseHandle(file);
+    if (written == 0 || written >= final.size())
+        return {};
+    final.resize(written);
+    return Utf8FromWide(final);
+}
+
+std::string RandomLetters(std::size_t count)
+{
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string text(count, ' ');
+    for (char& c : text)
+        c = letters[pick(random)];
+    return text;
+}
+
+} // namespace
+
+TFile StandardOutput() noexcept
+{
+    // Written with WriteFile, past the C library's text mode: the bytes
+    // reach a pipe or a file as they are.
+    return reinterpret_cast<TFile>(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+TFile StandardError() noexcept
+{
+    return reinterpret_cast<TFile>(::GetStdHandle(STD_ERROR_HANDLE));
+}
+
+bool IsTerminal(TFile file) noexcept
+{
+    DWORD mode = 0;
+    return ::GetFileType(AsHandle(file)) == FILE_TYPE_CHAR && ::GetConsoleMode(AsHandle(file), &mode);
+}
+
+std::size_t WriteSome(TFile file, std::span<const std::uint8_t> bytes, std::error_code& error) noexcept
+{
+    DWORD written = 0;
+    if (!::WriteFile(AsHandle(file), bytes.data(), static_cast<DWORD>(std::min(bytes.size(), MostPerWrite)), &written,
+                     nullptr)) {
+        // Cancelled by a console event, which the caller looks at next.
+        if (::GetLastError() != ERROR_OPERATION_ABORTED)
+            error = LastError();
+        return 0;
+    }
+    if (written == 0 && !bytes.empty())
+        error = {ERROR_DISK_FULL, std::system_category()};
+    return written;
+}
+
+void SendToDisk(TFile /*file*/, std::uint64_t /*waitFrom*/, std::uint64_t /*start*/, std::uint64_t /*end*/) noexcept
+{
+    // Windows has no call that starts the writeback of a range; the final
+    // FlushFileBuffers sends it all.
+}
+
+std::error_code FlushToDisk(TFile file) noexcept
+{
+    return ::FlushFileBuffers(AsHandle(file)) ? std::error_code() : LastError();
+}
+
+std::error_code Close(TFile file) noexcept
+{
+    return ::CloseHandle(AsHandle(file)) ? std::error_code() : LastError();
+}
+
+TOutputPlace PlaceOf(const std::string& name)
+{
+    using TKind = TOutputPlace::TKind;
+    const std::wstring wide = WidePath(name);
+    if (IsDevice(wide))
+        return {name, TKind::Straight};
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    // None yet, or not to be had: making the temporary file says why.
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {name, TKind::Replaced};
+    const std::string final = FinalName(wide);
+    const DWORD finalAttributes = final.empty() ? attributes : ::GetFileAttributesW(WidePath(final).c_str());
+    if (finalAttributes != INVALID_FILE_ATTRIBUTES && (finalAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        CannotCreate(name, IsADirectory());
+    // A link whose target is not there yet is replaced itself.
+    return {final.empty() ? name : final, TKind::Replaced};
+}
+
+TFile OpenStraight(const std::string& path, const std::string& shown)
+{
+    const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        CannotCreate(shown, LastError());
+    return reinterpret_cast<TFile>(file);
+}
+
+TTemporary CreateTemporaryBeside(const std::string& target, const std::string& shown)
+{
+    const auto [folder, fileName] = Split(target);
+    if (fileName.empty())
+        CannotCreate(shown, IsADirectory());
+    const std::string pattern = folder + TemporaryPattern(fileName, NameMax);
+    const std::size_t random = pattern.size() - 6;
+    for (int attempt = 0;; ++attempt) {
+        const std::string path = pattern.substr(0, random) + RandomLetters(6);
+        // Hidden while it exists, as a dot file is on POSIX.
+        const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return {reinterpret_cast<TFile>(file), path};
+        if (::GetLastError() != ERROR_FILE_EXISTS || attempt == NameTries)
+            CannotCreate(shown, LastError());
+    }
+}
+
+void Remove(const std::string& path) noexcept
+{
+    try {
+        ::DeleteFileW(WidePath(path).c_str());
+    } catch (...) {
+        // Out of memory for the name: the hidden file stays, as after a crash.
+    }
+}
+
+std::error_code PutInPlace(const std::string& temporary, const std::string& target) noexcept
+{
+    try {
+        const std::wstring from = WidePath(temporary);
+        const std::wstring to = WidePath(target);
+        // The new file shows as the old one did: hidden only if it was.
+        const DWORD old = ::GetFileAttributesW(to.c_str());
+        const DWORD mine = ::GetFileAttributesW(from.c_str());
+        if (mine != INVALID_FILE_ATTRIBUTES) {
+            DWORD shown = mine & ~FILE_ATTRIBUTE_HIDDEN;
+            if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_HIDDEN))
+                shown |= FILE_ATTRIBUTE_HIDDEN;
+            ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
+        }
+        // Unlike rename on POSIX, std::rename does not replace a file here.
+        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return LastError();
+        return {};
+    } catch (...) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+}
+
+void SyncFolderOf(const std::string& /*target*/)
+{
+    // MOVEFILE_WRITE_THROUGH has made the move itself durable.
+}
+
+} // namespace vell::replay::os
