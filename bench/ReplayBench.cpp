@@ -48,16 +48,15 @@ TPictureSet& Pictures()
     return pictures;
 }
 
-using replay::TEventKind;
 using replay::TReplayEvent;
 
-std::vector<TReplayEvent> Repeated(TEventKind kind, int count) { return {{kind, 0, count}}; }
+std::vector<TReplayEvent> Repeated(TEventKind kind, int count) { return {{{kind, 0}, count}}; }
 
 std::vector<TReplayEvent> Sweep(TEventKind kind)
 {
     std::vector<TReplayEvent> events;
     for (int position = 0; position <= 100; ++position)
-        events.push_back({kind, position, 1});
+        events.push_back({{kind, position}, 1});
     return events;
 }
 

@@ -61,13 +61,6 @@ TPictures& PicturesOf(int width, int height)
     return *slot;
 }
 
-// A slider pass asked for again on unchanged pictures is skipped; each timed
-// pass runs as after a change of Work.
-void Touch(TRastrum& work)
-{
-    work.Changes().AnyChange();
-}
-
 // What every benchmark here starts from: its first two arguments are the
 // width and height, and the pictures of that size.
 struct TSized {
@@ -101,10 +94,8 @@ void BM_LeafBlend(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
     const TPathScope path(state.range(2));
-    for (auto _ : state) {
-        Touch(p.Work);
+    for (auto _ : state)
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
-    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -119,10 +110,8 @@ void BM_LeafBlendThreads(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
     const TThreadScope threads(state.range(2));
-    for (auto _ : state) {
-        Touch(p.Work);
+    for (auto _ : state)
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
-    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -139,10 +128,8 @@ void BM_TintFadeThreads(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
     const TThreadScope threads(state.range(2));
-    for (auto _ : state) {
-        Touch(p.Work);
+    for (auto _ : state)
         TintFade(&p.Landscape, &p.Work, TintPosition);
-    }
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -162,7 +149,6 @@ void BM_LeafBlendAt(benchmark::State& state)
         const auto start = clock::now();
         FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h);
         floor += clock::now() - start;
-        Touch(p.Work);
         state.ResumeTiming();
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position);
     }
@@ -198,10 +184,8 @@ void BM_TintFade(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
     const TPathScope path(state.range(2));
-    for (auto _ : state) {
-        Touch(p.Work);
+    for (auto _ : state)
         TintFade(&p.Landscape, &p.Work, TintPosition);
-    }
     SetPixels(state, std::int64_t{w} * h);
 }
 

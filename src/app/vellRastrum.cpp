@@ -1,10 +1,5 @@
 #include "app/vellRastrum.h"
 
-#include "effects/Blur.h"
-#include "effects/LeafBlend.h"
-#include "effects/LensLight.h"
-#include "effects/Noise.h"
-#include "effects/TintFade.h"
 #include "platform/graphics/Canvas.h"
 
 #include <string>
@@ -105,7 +100,18 @@ void TForm_vell::PresentWork()
     TRastrum* work = Work.get();
     if (!work || work->Empty())
         return;
-    Canvas()->CopyRect(ClientRect(), *work->Canvas(), Rect(0, 0, work->Width(), work->Height()));
+    Canvas()->CopyRect(ClientRect(), *work->Canvas(), Rect(0, 0, work->Width(), work->Height()), FWorkChanges);
+}
+
+void TForm_vell::Run(const TEvent& Event)
+{
+    if (FLastPass.Holds(*this, Event))
+        return;
+    const std::uint64_t before = Work ? Work->Version() : 0;
+    const TWorkChanges changes = RunEvent(*this, Event);
+    if (Work && changes.Listed)
+        FWorkChanges.PixelsChanged(*Work, before, changes.Pixels);
+    FLastPass.Remember(*this, Event);
 }
 
 void TForm_vell::Button_blendClick(TObject* Sender)
@@ -113,7 +119,7 @@ void TForm_vell::Button_blendClick(TObject* Sender)
     const auto* bar = dynamic_cast<TTrackBar*>(Sender);
     if (!bar)
         return;
-    LeafBlend(Leafs.get(), Landscape.get(), Work.get(), bar->Position());
+    Run({TEventKind::Blend, bar->Position()});
     PresentWork();
 }
 
@@ -122,19 +128,19 @@ void TForm_vell::TrackBar2Change(TObject* Sender)
     const auto* bar = dynamic_cast<TTrackBar*>(Sender);
     if (!bar)
         return;
-    TintFade(Landscape.get(), Work.get(), bar->Position());
+    Run({TEventKind::Tint, bar->Position()});
     PresentWork();
 }
 
 void TForm_vell::button_blurClick(TObject* /*Sender*/)
 {
-    Blur(Landscape.get(), Work.get());
+    Run({TEventKind::Blur});
     PresentWork();
 }
 
 void TForm_vell::Button2Click(TObject* /*Sender*/)
 {
-    LensLight(Landscape.get(), Lens.get(), Work.get());
+    Run({TEventKind::Light});
     PresentWork();
 }
 
@@ -145,7 +151,7 @@ void TForm_vell::CheckBox1Click(TObject* /*Sender*/)
 
 void TForm_vell::Button1Click(TObject* /*Sender*/)
 {
-    Noise(Landscape.get(), Work.get());
+    Run({TEventKind::Tick});
     PresentWork();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/PassMemo.h"
+#include "effects/Event.h"
 #include "picture/PictureSet.h"
+#include "platform/graphics/ChangeJournal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Form.h"
@@ -36,6 +39,15 @@ public:
 
     // Draws the whole of Work over the whole client area.
     void PresentWork();
+
+private:
+    // Runs Event on the pictures, unless it is a slider pass that Work
+    // already holds, and notes the pixels a noise tick lists for the next
+    // presentation.
+    void Run(const TEvent& Event);
+
+    TPassMemo FLastPass;
+    TChangeJournal FWorkChanges;
 };
 
 extern TForm_vell* Form_vell;

@@ -2,17 +2,12 @@
 
 #include "effects/Kernels.h"
 #include "effects/MixCorrections.h"
-#include "effects/PassMemo.h"
 #include "platform/threads/WorkerPool.h"
 #include "picture/Rastrum.h"
 
 #include <algorithm>
 
 namespace vell {
-
-namespace {
-TPassMemo<2> LastBlend;
-} // namespace
 
 void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
 {
@@ -21,8 +16,6 @@ void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work,
     const std::int32_t width = std::min({Leafs->Width(), Landscape->Width(), Work->Width()});
     const std::int32_t height = std::min({Leafs->Height(), Landscape->Height(), Work->Height()});
     if (width <= 0 || height <= 0)
-        return;
-    if (LastBlend.Holds({Leafs, Landscape}, *Work, Position))
         return;
     const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
     const effects::TBlendKernels kernels = effects::ActiveKernels().Blend;
@@ -33,7 +26,6 @@ void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work,
         for (std::int32_t y = last - 1; y >= first; --y)
             kernels.Row(Leafs->Row(y), Landscape->Row(y), Work->Row(y), count, corrections);
     });
-    LastBlend.Remember({Leafs, Landscape}, *Work, Position);
 }
 
 } // namespace vell

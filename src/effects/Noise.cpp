@@ -53,10 +53,10 @@ struct TDrawn {
 
 } // namespace
 
-void Noise(const TRastrum* Landscape, TRastrum* Work)
+std::span<const TPixelAt> Noise(const TRastrum* Landscape, TRastrum* Work)
 {
     if (!Landscape || !Work)
-        return;
+        return {};
     // The draws are taken even where a pixel would fall outside Work (an
     // empty Work, one smaller than Landscape), so a tick always moves the
     // sequence on by the same count.
@@ -66,10 +66,7 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
     const auto workWidth = std::min(width, static_cast<std::uint32_t>(Work->Width()));
     const auto workHeight = std::min(height, static_cast<std::uint32_t>(Work->Height()));
     std::uint32_t state = RandSeed;
-    // The pixels written, for Work's change journal when a window watches
-    // it; unwatched, the journal hears that anything may have changed.
     thread_local std::vector<TPixelAt> written(static_cast<std::size_t>(noise::PixelsPerTick));
-    const bool listing = Work->Changes().Watched();
     std::size_t writes = 0;
     const auto draw = [&]() noexcept {
         const std::uint32_t x = Scale(Ahead(state, 1), width);
@@ -83,8 +80,7 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
         if (x < workWidth && y < workHeight) {
             at = Work->PixelToChange(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
             __builtin_prefetch(at, 1);
-            if (listing)
-                written[writes++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            written[writes++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
         }
         return TDrawn{at, blue, green, red};
     };
@@ -106,10 +102,9 @@ void Noise(const TRastrum* Landscape, TRastrum* Work)
             slot = draw();
     }
     RandSeed = state;
-    if (listing)
-        Work->PixelsChanged(std::span(written.data(), writes));
-    else
-        Work->Changes().AnyChange();
+    if (writes > 0)
+        Work->PixelsChanged();
+    return std::span(written.data(), writes);
 }
 
 } // namespace vell

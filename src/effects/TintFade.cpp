@@ -2,7 +2,6 @@
 
 #include "effects/Kernels.h"
 #include "effects/MixCorrections.h"
-#include "effects/PassMemo.h"
 #include "platform/threads/WorkerPool.h"
 #include "picture/Rastrum.h"
 
@@ -11,10 +10,6 @@
 
 namespace vell {
 
-namespace {
-TPassMemo<1> LastTint;
-} // namespace
-
 void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
 {
     if (!Landscape || !Work)
@@ -22,8 +17,6 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     const std::int32_t width = std::min(Landscape->Width(), Work->Width());
     const std::int32_t height = std::min(Landscape->Height(), Work->Height());
     if (width <= 0 || height <= 0)
-        return;
-    if (LastTint.Holds({Landscape}, *Work, Position))
         return;
     // The fade is the blend with a picture of the tint colour: one row of it
     // serves every row.
@@ -43,7 +36,6 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
         for (std::int32_t y = last - 1; y >= first; --y)
             kernels.Row(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections);
     });
-    LastTint.Remember({Landscape}, *Work, Position);
 }
 
 } // namespace vell

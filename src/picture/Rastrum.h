@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace vell {
 
@@ -14,15 +13,15 @@ namespace vell {
 // change notification, so that a pixel costs one multiplication and a
 // three-byte copy. Pixel access checks nothing: callers stay inside the
 // picture and use it only once the picture is 24-bit. A writable address
-// serves the call that takes it: taking it tells the picture's change
-// journal, which a window showing the picture reads at its next paint.
+// serves the call that takes it: taking it moves the picture's Version on,
+// so that whoever remembers the pixels as they were knows to look again.
 class TRastrum : public TBitmap {
 public:
     TRastrum() = default;
 
     void WritePixel(std::int32_t X, std::int32_t Y, TPixel24 Value) noexcept
     {
-        Changes().AnyChange();
+        PixelsChanged();
         std::uint8_t* const at = PixelAddress(X, Y);
         at[0] = Value.Blue;
         at[1] = Value.Green;
@@ -40,23 +39,18 @@ public:
     // Start of row Y by the same rule as the pixels, for loops over a row.
     std::uint8_t* Row(std::int32_t Y) noexcept
     {
-        Changes().AnyChange();
+        PixelsChanged();
         return FScanLine0 - static_cast<std::ptrdiff_t>(Y * FLineBytes);
     }
     const std::uint8_t* Row(std::int32_t Y) const noexcept { return FScanLine0 - static_cast<std::ptrdiff_t>(Y * FLineBytes); }
 
-    std::uint8_t* ScanLine0() const noexcept
-    {
-        Changes().AnyChange();
-        return FScanLine0;
-    }
+    const std::uint8_t* ScanLine0() const noexcept { return FScanLine0; }
 
-    // For a writer that changes pixels one by one: the address of pixel
-    // (X, Y), told to nobody yet. The writer then lists the pixels it wrote
-    // with PixelsChanged, before the picture is next shown, so that a window
-    // showing the picture redraws those alone.
+    // For a writer that changes many scattered pixels: the address of pixel
+    // (X, Y), told to nobody, so that a pixel costs no more than its bytes.
+    // The writer calls PixelsChanged once it is done, before anyone else
+    // looks at the picture.
     std::uint8_t* PixelToChange(std::int32_t X, std::int32_t Y) noexcept { return PixelAddress(X, Y); }
-    void PixelsChanged(std::span<const TPixelAt> Pixels) { Changes().PixelsChange(Pixels); }
     std::int32_t LineBytes() const noexcept { return FLineBytes; }
 
 protected:

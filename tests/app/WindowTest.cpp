@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vell {
@@ -218,38 +220,52 @@ TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
         }
 }
 
-// A presentation after pixels were changed one by one redraws those alone:
-// a change made behind the picture's back stays off the screen until a
-// change of anything, which redraws the whole mapping.
-TEST_F(WindowTest, PresentingAfterPixelsChangedOneByOneRedrawsThoseAlone)
+// A presentation after a noise tick redraws the pixels the tick wrote
+// alone: a change made behind the picture's back stays off the screen until
+// a change the picture hears of, which redraws the whole mapping. The
+// pictures are large enough for a tick's pixels to be worth listing.
+TEST_F(WindowTest, PresentingANoiseTickRedrawsThePixelsItWroteAlone)
 {
+    form->Landscape = MakePattern(640, 480, 1);
+    form->Work = MakePattern(640, 480, 1);
+    TRastrum& work = *form->Work;
     form->PresentWork();
     const QImage before = test::Presented(*form->Widget());
-    TRastrum& work = *form->Work;
-    const auto device = [&](std::int32_t x, std::int32_t y) {
-        // The middle of the window pixels that show picture pixel (x, y).
-        return QPoint((2 * x + 1) * form->ClientWidth() / (2 * work.Width()),
-                      (2 * y + 1) * form->ClientHeight() / (2 * work.Height()));
+    const std::int32_t width = form->ClientWidth(), height = form->ClientHeight();
+    const auto source = [&](std::int32_t x, std::int32_t y) {
+        return TPixelAt{NearestSourceIndex(x, width, work.Width()), NearestSourceIndex(y, height, work.Height())};
     };
-    std::uint8_t* unheard = const_cast<std::uint8_t*>(work.Store().Row(30)) + 3 * 20;
-    unheard[0] = 7, unheard[1] = 8, unheard[2] = 9;
-    const std::pair<std::int32_t, std::int32_t> listed[] = {{0, 47}, {63, 47}, {31, 40}, {5, 33}};
-    std::vector<TPixelAt> pixels;
-    for (const auto& [x, y] : listed) {
-        std::uint8_t* at = work.PixelToChange(x, y);
-        at[0] = 1, at[1] = 2, at[2] = 3;
-        pixels.push_back({x, y});
-    }
-    work.PixelsChanged(pixels);
-    form->PresentWork();
-    const QImage after = test::Presented(*form->Widget());
-    for (const auto& [x, y] : listed)
-        EXPECT_EQ(after.pixel(device(x, y)), qRgb(3, 2, 1)) << "listed pixel " << x << "," << y;
-    EXPECT_EQ(after.pixel(device(20, 30)), before.pixel(device(20, 30)));
 
-    work.Row(0);
+    // The tick's pixels, from the same tick on a twin, and a shown pixel it
+    // misses, changed behind the picture's back.
+    const std::uint32_t seed = RandSeed;
+    auto twin = MakeCopy(work);
+    const std::span<const TPixelAt> drawn = Noise(form->Landscape.get(), twin.get());
+    const std::vector<TPixelAt> written(drawn.begin(), drawn.end());
+    RandSeed = seed;
+    const auto isWritten = [&](const TPixelAt& at) {
+        return std::any_of(written.begin(), written.end(), [&](const TPixelAt& p) { return p.X == at.X && p.Y == at.Y; });
+    };
+    TPixelAt unheard = source(200, 200);
+    for (std::int32_t x = 200; isWritten(unheard); x += 3)
+        unheard = source(x, 200);
+    std::uint8_t* at = const_cast<std::uint8_t*>(work.Store().Row(unheard.Y)) + 3 * unheard.X;
+    at[0] = 7, at[1] = 8, at[2] = 9;
+
+    form->Button1Click(form->Timer1);
+    const QImage after = test::Presented(*form->Widget());
+    for (std::int32_t y = 60; y < height; y += 2)
+        for (std::int32_t x = 0; x < width; x += 2) {
+            const TPixelAt from = source(x, y);
+            TPixel24 pixel;
+            work.ReadPixel(from.X, from.Y, pixel);
+            const bool isUnheard = from.X == unheard.X && from.Y == unheard.Y;
+            ASSERT_EQ(after.pixel(x, y), isUnheard ? before.pixel(x, y) : qRgb(pixel.Red, pixel.Green, pixel.Blue))
+                << "at " << x << "," << y;
+        }
+
+    work.WritePixel(0, 0, {1, 2, 3});
     form->PresentWork();
-    EXPECT_EQ(test::Presented(*form->Widget()).pixel(device(20, 30)), qRgb(9, 8, 7));
     ExpectPresented();
 }
 
@@ -322,6 +338,60 @@ TEST_F(WindowTest, SliderEventsRunTheirEffectAtTheNewPositionAndPresentIt)
     TintFade(form->Landscape.get(), expected.get(), 98);
     EXPECT_EQ(Pixels(*form->Work), Pixels(*expected));
     ExpectPresented();
+}
+
+// The end-of-movement event that follows a move asks for the pass just run:
+// with none of its pictures changed since it is skipped, as Work already
+// holds it; any change to any of them, by any means the pictures offer,
+// makes it run again.
+TEST_F(WindowTest, ASliderPassAskedForAgainOnUnchangedPicturesIsSkipped)
+{
+    struct TChange {
+        const char* Name;
+        std::function<void()> Apply;
+    };
+    const TChange changes[] = {
+        {"Work written pixel by pixel", [&] { form->Work->WritePixel(3, 4, {9, 9, 9}); }},
+        {"Work written through a row", [&] { form->Work->Row(2)[0] = 9; }},
+        {"a noise tick", [&] { form->Button1Click(form->Timer1); }},
+        {"a click on Light", [&] { form->Button2->Click(); }},
+        {"the landscape written", [&] { form->Landscape->Row(6)[5] ^= 1; }},
+        {"the leaves given a new store", [&] { form->Leafs->SetSize(50, 40); }},
+    };
+    struct TSlider {
+        const char* Name;
+        TTrackBar* Bar;
+        Qt::Key Away; // from where the slider starts
+    };
+    const TSlider sliders[] = {{"upper slider", form->TrackBar1, Qt::Key_Right}, {"lower slider", form->TrackBar3, Qt::Key_Left}};
+    for (const TSlider& slider : sliders) {
+        SCOPED_TRACE(slider.Name);
+        const auto move = [&] {
+            slider.Bar->SetFocus();
+            QTest::keyPress(slider.Bar->Widget(), slider.Away);
+        };
+        // Whether the end of the movement ran the pass: a pass that runs
+        // writes Work.
+        const auto endRuns = [&] {
+            const std::uint64_t version = form->Work->Version();
+            QTest::keyRelease(slider.Bar->Widget(), slider.Away);
+            return form->Work->Version() != version;
+        };
+        move();
+        const auto passed = MakeCopy(*form->Work);
+        // Behind the picture's back: the repeat does not see it.
+        std::uint8_t* behind = const_cast<std::uint8_t*>(form->Work->Store().Row(5)) + 6;
+        *behind ^= 0xFF;
+        EXPECT_FALSE(endRuns());
+        EXPECT_NE(Pixels(*form->Work), Pixels(*passed)) << "the repeat was skipped";
+        for (const TChange& change : changes) {
+            SCOPED_TRACE(change.Name);
+            move();
+            change.Apply();
+            EXPECT_TRUE(endRuns());
+            EXPECT_FALSE(endRuns()) << "a second repeat";
+        }
+    }
 }
 
 TEST_F(WindowTest, SettingAPositionFromTheProgramRunsNoEffect)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <span>
+#include <vector>
 
 namespace vell::test {
 namespace {
@@ -51,11 +54,15 @@ TEST_F(NoiseTest, FirstTickAfterStartUp)
     const std::int32_t width = 64, height = 48;
     const auto landscape = MakePicture(width, height);
     auto work = MakePicture(width, height);
-    Noise(landscape.get(), work.get());
+    const std::span<const TPixelAt> written = Noise(landscape.get(), work.get());
     EXPECT_EQ(RandSeed, StateAfter(50005));
 
     RandSeed = 0;
     const auto draws = DrawsOfOneTick(width, height);
+    // It says which pixels it wrote: every draw, in order.
+    ASSERT_EQ(written.size(), draws.size());
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        ASSERT_EQ((std::array{written[i].X, written[i].Y}), (std::array{draws[i][0], draws[i][1]})) << "draw " << i;
     EXPECT_EQ(draws[0][0], 0);
     EXPECT_EQ(draws[0][1], static_cast<std::int32_t>((std::uint64_t{134775814} * height) >> 32));
     EXPECT_EQ((std::array{draws[0][2], draws[0][3], draws[0][4]}), (std::array{220, 51, 69}));
@@ -91,15 +98,24 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
 {
     const auto landscape = MakePicture(30, 20);
     auto empty = std::make_unique<TRastrum>();
-    Noise(landscape.get(), empty.get());
+    EXPECT_TRUE(Noise(landscape.get(), empty.get()).empty());
     EXPECT_EQ(RandSeed, StateAfter(50005));
 
-    // A Work smaller than Landscape only takes the pixels that fall inside it.
+    // A Work smaller than Landscape only takes the pixels that fall inside
+    // it, and lists those alone.
+    RandSeed = 0;
+    std::vector<std::array<std::int32_t, 2>> inside;
+    for (const auto& d : DrawsOfOneTick(30, 20))
+        if (d[0] < 5 && d[1] < 4)
+            inside.push_back({d[0], d[1]});
     RandSeed = 0;
     auto small = MakePicture(5, 4);
     for (std::int32_t y = 0; y < 4; ++y)
         small->Row(y)[15] = 0x5A;
-    Noise(landscape.get(), small.get());
+    std::vector<std::array<std::int32_t, 2>> listed;
+    for (const TPixelAt& pixel : Noise(landscape.get(), small.get()))
+        listed.push_back({pixel.X, pixel.Y});
+    EXPECT_EQ(listed, inside);
     for (std::int32_t y = 0; y < 4; ++y)
         EXPECT_EQ(small->Row(y)[15], 0x5A);
 

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
 
 namespace vell::test {
 namespace {
@@ -31,57 +29,6 @@ TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
     EXPECT_EQ(Pixels(*work), Pixels(*landscape));
     TintFade(landscape.get(), work.get(), 0);
     EXPECT_EQ(Pixels(*work), Pixels(*MakeFilled(13, 7, tint::Colour)));
-}
-
-// A pass asked for again on pictures that have not changed since is
-// skipped, as it would write what Work holds; any change to any of its
-// pictures, by any means the pictures offer, makes it run again.
-TEST_P(SliderEffects, APassRepeatedOnUnchangedPicturesIsSkippedAndAnyChangeRunsItAgain)
-{
-    const auto leafs = MakeRandom(13, 7, 1);
-    const auto landscape = MakeRandom(13, 7, 2);
-    struct Change {
-        const char* Name;
-        std::function<void(TRastrum& work)> Apply;
-        bool Leafs = false;
-    };
-    const Change changes[] = {
-        {"Work written pixel by pixel", [](TRastrum& work) { work.WritePixel(3, 4, {9, 9, 9}); }},
-        {"Work written through a row", [](TRastrum& work) { work.Row(2)[0] = 9; }},
-        {"Work changed in a listed pixel",
-         [](TRastrum& work) {
-             work.PixelToChange(5, 5)[1] = 9;
-             const TPixelAt pixel{5, 5};
-             work.PixelsChanged({&pixel, 1});
-         }},
-        {"the landscape written", [&](TRastrum&) { landscape->Row(6)[5] ^= 1; }},
-        {"the leaves given a new store", [&](TRastrum&) { leafs->SetSize(13, 7); }, true},
-    };
-    for (const bool blend : {true, false}) {
-        const auto pass = [&](TRastrum& work) {
-            if (blend)
-                LeafBlend(leafs.get(), landscape.get(), &work, 30);
-            else
-                TintFade(landscape.get(), &work, 30);
-        };
-        for (const Change& change : changes) {
-            if (!blend && change.Leafs)
-                continue; // the tint does not read them
-            SCOPED_TRACE(std::string(blend ? "blend, " : "tint, ") + change.Name);
-            auto work = MakeRandom(13, 7, 3);
-            pass(*work);
-            const auto passed = Pixels(*work);
-            // Behind the pictures' backs: the repeat does not see it.
-            const_cast<std::uint8_t*>(work->Store().Row(0))[0] ^= 0xFF;
-            pass(*work);
-            EXPECT_NE(Pixels(*work), passed) << "the repeat was skipped";
-            change.Apply(*work);
-            pass(*work);
-            auto fresh = MakeRandom(13, 7, 4);
-            pass(*fresh);
-            EXPECT_EQ(Pixels(*work), Pixels(*fresh));
-        }
-    }
 }
 
 TEST_P(SliderEffects, BlendRewritesOnlyTheCommonArea)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace vell {
@@ -99,6 +100,44 @@ TEST(Rastrum, PixelAccessNeverNotifies)
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(picture.ScanLine0(), scanLine0);
     EXPECT_EQ(picture.LineBytes(), 8);
+}
+
+// Whoever remembers the pixels (the window's journal, its last slider pass)
+// learns of every write through the version, and of no read.
+TEST(Rastrum, WritablePixelAccessMovesTheVersionAndReadingDoesNot)
+{
+    TRastrum picture;
+    picture.SetSize(3, 2);
+    const TRastrum& seen = picture;
+    struct {
+        const char* Name;
+        std::function<void()> Access;
+        bool Moves;
+    } const cases[] = {
+        {"WritePixel", [&] { picture.WritePixel(1, 1, {1, 2, 3}); }, true},
+        {"Row", [&] { picture.Row(1)[0] = 9; }, true},
+        {"PixelToChange, then PixelsChanged",
+         [&] {
+             picture.PixelToChange(2, 0)[0] = 9;
+             picture.PixelsChanged();
+         },
+         true},
+        {"ReadPixel",
+         [&] {
+             TPixel24 read;
+             seen.ReadPixel(1, 1, read);
+         },
+         false},
+        {"Row of a const picture", [&] { (void)seen.Row(1); }, false},
+        {"ScanLine0", [&] { (void)picture.ScanLine0(); }, false},
+        {"LineBytes", [&] { (void)picture.LineBytes(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint64_t version = picture.Version();
+        c.Access();
+        EXPECT_EQ(picture.Version() != version, c.Moves);
+    }
 }
 
 // 3 by 2, 8 bits: top row red, green, blue; bottom row black.

@@ -19,8 +19,8 @@ TEST(ReplayOptions, ReadsEventsInOrderWithTheirCountsAndPositions)
 {
     const TReplayOptions options = ParseReplayOptions(TArgs{"200*tick", "blend=0", "tint=100", "light", "blur", "1*blend=007"});
     const std::vector<TReplayEvent> expected = {
-        {TEventKind::Tick, 0, 200}, {TEventKind::Blend, 0, 1}, {TEventKind::Tint, 100, 1},
-        {TEventKind::Light, 0, 1},  {TEventKind::Blur, 0, 1},  {TEventKind::Blend, 7, 1},
+        {{TEventKind::Tick, 0}, 200}, {{TEventKind::Blend, 0}, 1}, {{TEventKind::Tint, 100}, 1},
+        {{TEventKind::Light, 0}, 1},  {{TEventKind::Blur, 0}, 1},  {{TEventKind::Blend, 7}, 1},
     };
     EXPECT_EQ(options.Events, expected);
     EXPECT_EQ(options.Out, "work.bmp");

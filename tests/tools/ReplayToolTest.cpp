@@ -5,16 +5,13 @@
 #include "support/BmpBytes.h"
 #include "support/posix/SpecialFiles.h"
 
-#include "effects/Blur.h"
-#include "effects/LeafBlend.h"
-#include "effects/LensLight.h"
-#include "effects/Noise.h"
 #include "effects/Random.h"
-#include "effects/TintFade.h"
 #include "picture/PictureSet.h"
 #include "picture/Rastrum.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
+#include "replay/ReplayEvent.h"
+#include "replay/ReplayRunner.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -80,40 +77,23 @@ struct TScene {
     }
 };
 
-using TEffects = std::function<void(TPictureSet&)>;
+using TEvents = std::vector<std::string>;
 
-// The file the window's handlers would leave: the effect functions called
-// in this process on freshly made pictures, from the random sequence's
-// start-up state.
-TBytes Expected(const TScene& scene, const TEffects& effects)
+// The file the events leave, run by the tool's own runner in this process
+// on freshly made pictures, from the random sequence's start-up state: what
+// the tool must write once it has read its options and its pictures.
+TBytes Expected(const TScene& scene, const TEvents& events)
 {
     TPictureSet pictures{scene.Landscape(), scene.Leafs(), scene.Landscape(), scene.Lens()};
+    std::vector<replay::TReplayEvent> parsed;
+    for (const std::string& event : events)
+        parsed.push_back(replay::ParseEvent(event));
     RandSeed = 0;
-    effects(pictures);
+    replay::RunEvents(pictures, parsed);
     return EncodeBmp(pictures.Work->Store());
 }
 
-void Blend(TPictureSet& p, std::int32_t position)
-{
-    LeafBlend(p.Leafs.get(), p.Landscape.get(), p.Work.get(), position);
-}
-void Tint(TPictureSet& p, std::int32_t position) { TintFade(p.Landscape.get(), p.Work.get(), position); }
-void BlurOnce(TPictureSet& p) { Blur(p.Landscape.get(), p.Work.get()); }
-void Light(TPictureSet& p) { LensLight(p.Landscape.get(), p.Lens.get(), p.Work.get()); }
-void Tick(TPictureSet& p) { Noise(p.Landscape.get(), p.Work.get()); }
-
-const std::vector<std::string> LongSequence = {"blend=40", "blur", "light", "3*tick", "tint=70", "blend=40"};
-
-void LongSequenceByHand(TPictureSet& p)
-{
-    Blend(p, 40);
-    BlurOnce(p);
-    Light(p);
-    for (int i = 0; i < 3; ++i)
-        Tick(p);
-    Tint(p, 70);
-    Blend(p, 40);
-}
+const TEvents LongSequence = {"blend=40", "blur", "light", "3*tick", "tint=70", "blend=40"};
 
 TToolRun Replay(const fs::path& workingDir, const std::vector<std::string>& args, std::optional<std::uint64_t> sizeLimit = {})
 {
@@ -128,48 +108,20 @@ void ExpectSuccess(const TToolRun& run)
     EXPECT_EQ(run.Out, "");
 }
 
-// --- each event against the effect functions ---------------------------
+// --- events -----------------------------------------------------------------
 
-struct TEventCase {
-    const char* Name;
-    std::vector<std::string> Args;
-    TEffects ByHand;
-};
-
-void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Name; }
-
-class ReplayEvents : public testing::TestWithParam<TEventCase> {};
-
-TEST_P(ReplayEvents, GiveWhatTheEffectsGive)
+// What each event does to the pictures is the window's own (its test runs
+// the window and the runner side by side); here the tool runs it on the
+// pictures it read.
+TEST(Replay, WritesWhatItsRunnerLeavesInWork)
 {
     const TempDir dir;
     const TScene scene;
     scene.WriteTo(dir.Path());
 
-    ExpectSuccess(Replay(dir.Path(), GetParam().Args));
-    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, GetParam().ByHand));
+    ExpectSuccess(Replay(dir.Path(), LongSequence));
+    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, LongSequence));
 }
-
-const TEventCase EventCases[] = {
-    {"BlendAtZero", {"blend=0"}, [](TPictureSet& p) { Blend(p, 0); }},
-    {"BlendAt40", {"blend=40"}, [](TPictureSet& p) { Blend(p, 40); }},
-    {"BlendAt100", {"blend=100"}, [](TPictureSet& p) { Blend(p, 100); }},
-    {"TintAtZero", {"tint=0"}, [](TPictureSet& p) { Tint(p, 0); }},
-    {"TintAt70", {"tint=70"}, [](TPictureSet& p) { Tint(p, 70); }},
-    {"TintAt100", {"tint=100"}, [](TPictureSet& p) { Tint(p, 100); }},
-    {"Blur", {"blur"}, BlurOnce},
-    {"BlurTwiceByCount", {"2*blur"}, [](TPictureSet& p) { BlurOnce(p); BlurOnce(p); }},
-    {"Light", {"light"}, Light},
-    {"LightThriceByCount", {"3*light"}, [](TPictureSet& p) { Light(p); Light(p); Light(p); }},
-    {"Tick", {"tick"}, Tick},
-    // Light and Noise draw from one sequence, in the order of the events.
-    {"LightTickLight", {"light", "tick", "light"}, [](TPictureSet& p) { Light(p); Tick(p); Light(p); }},
-    {"BlendAfterTintReplacesTheSharedPart", {"tint=20", "blend=60"}, [](TPictureSet& p) { Tint(p, 20); Blend(p, 60); }},
-    {"LongSequence", LongSequence, LongSequenceByHand},
-};
-
-INSTANTIATE_TEST_SUITE_P(Replay, ReplayEvents, testing::ValuesIn(EventCases),
-                         [](const testing::TestParamInfo<TEventCase>& row) { return row.param.Name; });
 
 TEST(Replay, SameEventsGiveTheSameBytesOnEveryRun)
 {
@@ -201,7 +153,7 @@ TEST(Replay, ReadsThePicturesFromDirAndAFileGivenInsteadAsItStands)
 
     scene.Landscape = otherLandscape;
     EXPECT_EQ(ReadFile(root.Path() / "results/out.bmp"),
-              Expected(scene, [](TPictureSet& p) { Blend(p, 60); Light(p); }));
+              Expected(scene, {"blend=60", "light"}));
     EXPECT_FALSE(fs::exists(root.Path() / "work.bmp"));
 }
 
@@ -217,7 +169,7 @@ TEST(Replay, TakesTheLeafsAndLensGivenInstead)
 
     ExpectSuccess(Replay(dir.Path(), {"--leafs=green.bmp", "--lens=strip.bmp", "-o", "out.bmp", "blend=35", "2*light"}));
 
-    EXPECT_EQ(ReadFile(dir.Path() / "out.bmp"), Expected(scene, [](TPictureSet& p) { Blend(p, 35); Light(p); Light(p); }));
+    EXPECT_EQ(ReadFile(dir.Path() / "out.bmp"), Expected(scene, {"blend=35", "2*light"}));
 }
 
 TEST(Replay, HelpAndVersionAnswerWithoutRunning)
@@ -251,7 +203,7 @@ TEST(Replay, ReplacesAnExistingOutputAndKeepsItsMode)
 
     ExpectSuccess(Replay(dir.Path(), {"tint=30"}));
 
-    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, [](TPictureSet& p) { Tint(p, 30); }));
+    EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, {"tint=30"}));
     EXPECT_EQ(fs::status(dir.Path() / "work.bmp").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(DirEntries(dir.Path()), (std::vector<std::string>{"landscape.bmp", "leafs.bmp", "lens.bmp", "work.bmp"}));
@@ -384,7 +336,7 @@ TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
         {"wider than tall, mixed case", 257, 2, {"-o", "sub/out.Png"}, "sub/out.Png"},
         {"wider than libpng's default limit", 1000001, 1, {"-o", "wide.png"}, "wide.png"},
     };
-    const std::vector<std::string> events = {"blend=40", "light", "tick", "blur"};
+    const TEvents events = {"blend=40", "light", "tick", "blur"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const TempDir dir;
@@ -404,12 +356,7 @@ TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
         EXPECT_EQ(decoded.Width, static_cast<std::uint32_t>(c.Width));
         EXPECT_EQ(decoded.Height, static_cast<std::uint32_t>(c.Height));
         EXPECT_EQ(decoded.Rgb, BmpPixels(dir.Path() / "twin.bmp"));
-        EXPECT_EQ(ReadFile(dir.Path() / "twin.bmp"), Expected(scene, [](TPictureSet& p) {
-                      Blend(p, 40);
-                      Light(p);
-                      Tick(p);
-                      BlurOnce(p);
-                  }));
+        EXPECT_EQ(ReadFile(dir.Path() / "twin.bmp"), Expected(scene, events));
     }
 }
 
@@ -421,7 +368,7 @@ TEST(Replay, FormatBmpWritesABmpWhateverTheName)
 
     ExpectSuccess(Replay(dir.Path(), {"--format", "BMP", "-o", "out.png", "tint=30"}));
 
-    EXPECT_EQ(ReadFile(dir.Path() / "out.png"), Expected(scene, [](TPictureSet& p) { Tint(p, 30); }));
+    EXPECT_EQ(ReadFile(dir.Path() / "out.png"), Expected(scene, {"tint=30"}));
 }
 
 // --- bad input ------------------------------------------------------------
@@ -560,7 +507,7 @@ class ReplayLandscapeDepth : public testing::TestWithParam<TDepthCase> {};
 
 TEST_P(ReplayLandscapeDepth, GivesWhatItsTwentyFourBitTwinGives)
 {
-    const std::vector<std::string> events = {"blend=30", "blur", "light", "tick", "tint=55", "light", "2*blur"};
+    const TEvents events = {"blend=30", "blur", "light", "tick", "tint=55", "light", "2*blur"};
     TScene scene;
     scene.Landscape = GetParam().Twin;
     scene.Leafs = Painted(5, 5, 6);
@@ -575,16 +522,7 @@ TEST_P(ReplayLandscapeDepth, GivesWhatItsTwentyFourBitTwinGives)
     ExpectSuccess(Replay(twin.Path(), events));
     const TBytes result = ReadFile(paletted.Path() / "work.bmp");
     EXPECT_EQ(result, ReadFile(twin.Path() / "work.bmp"));
-    EXPECT_EQ(result, Expected(scene, [](TPictureSet& p) {
-                  Blend(p, 30);
-                  BlurOnce(p);
-                  Light(p);
-                  Tick(p);
-                  Tint(p, 55);
-                  Light(p);
-                  BlurOnce(p);
-                  BlurOnce(p);
-              }));
+    EXPECT_EQ(result, Expected(scene, events));
 }
 
 const std::vector<TPixel24> TwoColours = {{10, 200, 30}, {250, 5, 128}};

@@ -52,17 +52,17 @@ TReplayEvent ParseEvent(std::string_view Text)
     const auto equals = rest.find('=');
     const std::string_view name = rest.substr(0, equals);
     if (name == "blend" || name == "tint") {
-        event.Kind = name == "blend" ? TEventKind::Blend : TEventKind::Tint;
+        event.Event.Kind = name == "blend" ? TEventKind::Blend : TEventKind::Tint;
         const auto position = equals == std::string_view::npos ? std::nullopt : WholeNumber(rest.substr(equals + 1));
         if (!position || *position < MinPosition || *position > MaxPosition)
             throw EUsageError(FormatMessage(messages::BadPosition, argument));
-        event.Position = *position;
+        event.Event.Position = *position;
         return event;
     }
     if (equals == std::string_view::npos)
         for (const auto& [buttonName, kind] : Buttons)
             if (name == buttonName) {
-                event.Kind = kind;
+                event.Event.Kind = kind;
                 return event;
             }
     throw EUsageError(FormatMessage(messages::UnknownEvent, argument));

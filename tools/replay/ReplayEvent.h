@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/Event.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,19 +9,9 @@
 
 namespace vell::replay {
 
-// The window's events, by the control that raises them.
-enum class TEventKind {
-    Blend, // TrackBar1 moved to Position
-    Tint,  // TrackBar3 moved to Position
-    Blur,  // a click on "Blur"
-    Light, // a click on "Light"
-    Tick,  // one tick of Timer1 while "Noise" is ticked
-};
-
 // One event of the command line, Count times in a row.
 struct TReplayEvent {
-    TEventKind Kind = TEventKind::Blur;
-    std::int32_t Position = 0; // sliders only
+    TEvent Event;
     std::int32_t Count = 1;
     friend bool operator==(const TReplayEvent&, const TReplayEvent&) = default;
 };

@@ -14,7 +14,11 @@
 
 namespace vell {
 
-TBitmap::TBitmap() = default;
+namespace {
+std::atomic<std::uint64_t> NextIdentity{0};
+} // namespace
+
+TBitmap::TBitmap() : FIdentity(NextIdentity.fetch_add(1, std::memory_order_relaxed) + 1) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::LoadFromFile(const std::string& FileName)
@@ -80,7 +84,7 @@ void TBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight)
 
 std::uint8_t* TBitmap::ScanLine(std::int32_t Row)
 {
-    FChanges.AnyChange();
+    PixelsChanged();
     return const_cast<std::uint8_t*>(std::as_const(*this).ScanLine(Row));
 }
 
@@ -103,7 +107,7 @@ TCanvas* TBitmap::Canvas()
 void TBitmap::Changed(TObject* /*Sender*/)
 {
     FModified = true;
-    FChanges.AnyChange();
+    PixelsChanged();
     if (OnChange)
         OnChange(this);
 }

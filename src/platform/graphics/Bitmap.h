@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ChangeJournal.h"
 #include "Object.h"
 #include "PixelFormat.h"
 #include "PixelStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -54,9 +54,21 @@ public:
     bool Modified() const noexcept { return FModified; }
     const PixelStore& Store() const noexcept { return FStore; }
 
-    // What changed since a window that shows the picture last looked. The
-    // journal is the watcher's, so even a picture seen as const keeps it.
-    TChangeJournal& Changes() const noexcept { return FChanges; }
+    // The states of the picture's pixels, for whoever keeps what it saw of
+    // them (a window's change journal, a pass it remembers). Version moves
+    // on with each new store and each access that hands out writable pixels,
+    // never with a read-only one: equal readings mean no change in between.
+    // Identity is a number no other picture has had, so that a picture made
+    // where a freed one was is never taken for it.
+    std::uint64_t Version() const noexcept { return FVersion.load(std::memory_order_relaxed); }
+    std::uint64_t Identity() const noexcept { return FIdentity; }
+
+    // Moves Version on, for a writer whose addresses told nobody (the
+    // picture's PixelToChange). Not one atomic step, for the writers on
+    // several threads: each stores one more than some value it read, so
+    // that after a reading every store lies above it, which is all Version
+    // promises.
+    void PixelsChanged() noexcept { FVersion.store(FVersion.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
     TNotifyEvent OnChange;
 
@@ -70,7 +82,8 @@ private:
 
     PixelStore FStore;
     std::unique_ptr<TCanvas> FCanvas;
-    mutable TChangeJournal FChanges;
+    std::atomic<std::uint64_t> FVersion{0};
+    const std::uint64_t FIdentity;
     bool FModified = false;
 };
 

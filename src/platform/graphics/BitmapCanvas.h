@@ -11,6 +11,7 @@ public:
     explicit TBitmapCanvas(TBitmap& bitmap) noexcept : FBitmap(bitmap) {}
 
     TRect ClipRect() const override;
+    using TCanvas::CopyRect;
     void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) override;
     const TBitmap* Bitmap() const noexcept override { return &FBitmap; }
 

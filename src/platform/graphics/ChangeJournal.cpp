@@ -1,22 +1,44 @@
 #include "ChangeJournal.h"
 
+#include "Bitmap.h"
+
+#include <atomic>
+
 namespace vell {
 
 namespace {
-// Unique across pictures: watches, so that one from a picture since freed
-// never matches a new one's, and identities.
-std::atomic<std::uint64_t> Next{0};
+// Unique across journals, so that a watch of one never matches another's.
+std::atomic<std::uint64_t> NextWatch{0};
 } // namespace
 
-TChangeJournal::TChangeJournal() noexcept : FIdentity(Next.fetch_add(1, std::memory_order_relaxed) + 1) {}
-
-std::uint64_t TChangeJournal::Watch(std::size_t MostPixels)
+std::uint64_t TChangeJournal::Watch(const TBitmap& Picture, std::size_t MostPixels)
 {
-    FWatch = Next.fetch_add(1, std::memory_order_relaxed) + 1;
+    FWatch = NextWatch.fetch_add(1, std::memory_order_relaxed) + 1;
+    FPicture = Picture.Identity();
+    FVersion = Picture.Version();
+    FKnown = true;
     FMostPixels = MostPixels;
     FPixels.clear();
-    FAny.store(false, std::memory_order_relaxed);
     return FWatch;
+}
+
+void TChangeJournal::PixelsChanged(const TBitmap& Picture, std::uint64_t Before, std::span<const TPixelAt> Pixels)
+{
+    if (!FKnown)
+        return;
+    if (Picture.Identity() != FPicture || Before != FVersion || Pixels.size() > FMostPixels - FPixels.size()) {
+        FKnown = false;
+        FPixels.clear();
+        return;
+    }
+    FPixels.insert(FPixels.end(), Pixels.begin(), Pixels.end());
+    FVersion = Picture.Version();
+}
+
+std::span<const TPixelAt> TChangeJournal::PixelsSince(std::uint64_t Token, const TBitmap& Picture, bool& Known) const noexcept
+{
+    Known = FKnown && Token != 0 && Token == FWatch && Picture.Identity() == FPicture && Picture.Version() == FVersion;
+    return Known ? std::span<const TPixelAt>(FPixels) : std::span<const TPixelAt>();
 }
 
 } // namespace vell

@@ -18,6 +18,12 @@ struct TRect {
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
+// One pixel of a picture, by column and row.
+struct TPixelAt {
+    std::int32_t X;
+    std::int32_t Y;
+};
+
 constexpr TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) noexcept
 {
     return {left, top, right, bottom};

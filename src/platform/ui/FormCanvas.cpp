@@ -1,6 +1,7 @@
 #include "platform/ui/FormCanvas.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ChangeJournal.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -146,13 +147,23 @@ void TFormCanvas::DropPendingCopies() noexcept
 
 void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
 {
+    Copy({Dest, &Source, SourceRect});
+}
+
+void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& Changes)
+{
+    Copy({Dest, &Source, SourceRect, &Changes});
+}
+
+void TFormCanvas::Copy(const TCopy& copy)
+{
     if (FPainter) {
-        Draw({Dest, &Source, SourceRect});
+        Draw(copy);
         return;
     }
     // Qt draws on a widget only inside its paint event: ask for one. A
     // hidden form gets no paint until it is shown, which raises OnPaint.
-    const TRect area = Intersect(Dest, ClipRect());
+    const TRect area = Intersect(copy.Dest, ClipRect());
     if (area.IsEmpty() || !FWidget.isVisible())
         return;
     // A copy over the whole of an earlier one's area would hide it.
@@ -160,7 +171,7 @@ void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Sour
     std::erase_if(FPending, [&](const TCopy& earlier) {
         return covered.contains(ToQRect(Intersect(earlier.Dest, ClipRect())));
     });
-    FPending.push_back({Dest, &Source, SourceRect});
+    FPending.push_back(copy);
     FPendingArea += covered;
     FWidget.update(covered);
 }
@@ -210,26 +221,28 @@ void TFormCanvas::Draw(const TCopy& copy)
 }
 
 // Into the window's own image, which keeps what earlier paints drew: where
-// it already shows the picture through the same mapping, and the picture
-// has since changed only in pixels its journal lists, only those are drawn.
+// it already shows the picture through the same mapping, and the copy's
+// journal lists every change of the picture since, only those pixels are
+// drawn.
 void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
 {
     const PixelStore& store = source.Store();
     const QRegion reached = FDeviceClip & ToQRect(covered);
     FDrawn += reached;
     const TRect client = DeviceClientRect();
-    const bool same = FShown && FShown->Picture == source.Changes().Identity() && FShown->Dest == copy.Dest
+    const bool same = FShown && copy.Changes && FShown->Picture == source.Identity() && FShown->Dest == copy.Dest
                       && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
                       && FShown->StoreHeight == store.Height() && FShown->DeviceClient == client
                       && FShown->Image == FDirect->Bits && FShown->Stride == FDirect->Stride;
     bool known = false;
     const std::span<const TPixelAt> changed =
-        same ? source.Changes().PixelsSince(FShown->Watch, known) : std::span<const TPixelAt>();
+        same ? copy.Changes->PixelsSince(FShown->Watch, source, known) : std::span<const TPixelAt>();
     // Most pixels a watch lists before a whole redraw is the cheaper.
     const auto mostPixels = static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
+    const auto watch = [&] { return copy.Changes ? copy.Changes->Watch(source, mostPixels) : 0; };
     if (known && reached == FShown->Region) {
         FMap.RenderPixels(store, *FDirect, changed, Areas(reached));
-        FShown->Watch = source.Changes().Watch(mostPixels);
+        FShown->Watch = watch();
         return;
     }
     FMap.Render(store, *FDirect, Areas(reached));
@@ -238,7 +251,7 @@ void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRe
         FShown->Region += reached;
         return;
     }
-    FShown = TShown{source.Changes().Identity(), source.Changes().Watch(mostPixels), copy.Dest, copy.SourceRect, client,
+    FShown = TShown{source.Identity(), watch(), copy.Dest, copy.SourceRect, client,
                     store.Width(), store.Height(), FDirect->Bits, FDirect->Stride, reached};
 }
 

@@ -37,6 +37,7 @@ public:
     // otherwise the client area.
     TRect ClipRect() const override;
     void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) override;
+    void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& Changes) override;
 
     // Called by the form around its paint event. The form paints no
     // background of its own: EndPaint fills what no copy covered.
@@ -63,13 +64,15 @@ private:
         TRect Dest;
         TCanvas* Source;
         TRect SourceRect;
+        TChangeJournal* Changes = nullptr;
     };
     // What the window's image holds of one picture: the picture as it was
-    // when its journal's watch began, plus what the journal lists since,
-    // over Region, through the mapping and into the image named here.
+    // when the watch of the copy's journal began, plus what the journal
+    // lists since, over Region, through the mapping and into the image named
+    // here.
     struct TShown {
-        std::uint64_t Picture = 0; // its journal's identity
-        std::uint64_t Watch = 0;
+        std::uint64_t Picture = 0; // its identity
+        std::uint64_t Watch = 0;   // none without a journal
         TRect Dest, SourceRect, DeviceClient;
         std::int32_t StoreWidth = 0, StoreHeight = 0;
         const std::uint8_t* Image = nullptr;
@@ -77,6 +80,7 @@ private:
         QRegion Region;
     };
 
+    void Copy(const TCopy& copy);
     void Draw(const TCopy& copy);
     void DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered);
     TRect ToDevice(const TRect& logical) const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/graphics/ChangeJournal.h"
 #include "platform/graphics/Types.h"
 
 #include <cstddef>

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "picture/PictureSet.h"
+#include "platform/graphics/Types.h"
+
+#include <cstdint>
+#include <span>
+
+namespace vell {
+
+// The window's events, by the control that raises them.
+enum class TEventKind {
+    Blend, // TrackBar1 moved to Position
+    Tint,  // TrackBar3 moved to Position
+    Blur,  // a click on "Blur"
+    Light, // a click on "Light"
+    Tick,  // one tick of Timer1 while "Noise" is ticked
+};
+
+struct TEvent {
+    TEventKind Kind = TEventKind::Blur;
+    std::int32_t Position = 0; // sliders only
+    friend bool operator==(const TEvent&, const TEvent&) = default;
+};
+
+// What an event changed in Work, as its effect tells: Listed, the pixels it
+// wrote one by one (a noise tick), lasting until the next event on the same
+// thread; otherwise, rows of Work at large.
+struct TWorkChanges {
+    bool Listed = false;
+    std::span<const TPixelAt> Pixels;
+};
+
+// What each event does to the pictures: the one effect it runs, on the
+// pictures that effect reads and writes. The window's handlers and
+// vell-replay both come here; the window then presents Work.
+TWorkChanges RunEvent(TPictureSet& Pictures, const TEvent& Event);
+
+} // namespace vell
