@@ -1,4 +1,6 @@
-// Presenting a 3840 x 2160 Work in the window, from the copy to the pixels
+// Presenting the whole of a 3840 x 2160 Work in the window (a copy that
+// hands the canvas no change journal, so nothing is known to be shown
+// already), from the copy to the pixels
 // being in the window's image (BM_Present, through the repaint it asks for; BM_Draw,
 // the canvas's drawing alone), against a plain fill of an image of the
 // window's client size at 32 bits, and against one pass that reads the

@@ -108,9 +108,8 @@ void TForm_vell::Run(const TEvent& Event)
     if (FLastPass.Holds(*this, Event))
         return;
     const std::uint64_t before = Work ? Work->Version() : 0;
-    const TWorkChanges changes = RunEvent(*this, Event);
-    if (Work && changes.Listed)
-        FWorkChanges.PixelsChanged(*Work, before, changes.Pixels);
+    if (RunEvent(*this, Event, &FWritten) && Work)
+        FWorkChanges.PixelsChanged(*Work, before, FWritten);
     FLastPass.Remember(*this, Event);
 }
 

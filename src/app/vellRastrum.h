@@ -10,6 +10,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrackBar.h"
 
+#include <vector>
+
 namespace vell {
 
 // The effects window: two sliders, two buttons and a check box over the
@@ -48,6 +50,7 @@ private:
 
     TPassMemo FLastPass;
     TChangeJournal FWorkChanges;
+    std::vector<TPixelAt> FWritten; // by the last noise tick
 };
 
 extern TForm_vell* Form_vell;

@@ -8,7 +8,7 @@
 
 namespace vell {
 
-TWorkChanges RunEvent(TPictureSet& Pictures, const TEvent& Event)
+bool RunEvent(TPictureSet& Pictures, const TEvent& Event, std::vector<TPixelAt>* Written)
 {
     switch (Event.Kind) {
     case TEventKind::Blend:
@@ -24,9 +24,10 @@ TWorkChanges RunEvent(TPictureSet& Pictures, const TEvent& Event)
         LensLight(Pictures.Landscape.get(), Pictures.Lens.get(), Pictures.Work.get());
         break;
     case TEventKind::Tick:
-        return {true, Noise(Pictures.Landscape.get(), Pictures.Work.get())};
+        Noise(Pictures.Landscape.get(), Pictures.Work.get(), Written);
+        return Written != nullptr;
     }
-    return {};
+    return false;
 }
 
 } // namespace vell

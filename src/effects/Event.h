@@ -4,7 +4,7 @@
 #include "platform/graphics/Types.h"
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 namespace vell {
 
@@ -23,17 +23,11 @@ struct TEvent {
     friend bool operator==(const TEvent&, const TEvent&) = default;
 };
 
-// What an event changed in Work, as its effect tells: Listed, the pixels it
-// wrote one by one (a noise tick), lasting until the next event on the same
-// thread; otherwise, rows of Work at large.
-struct TWorkChanges {
-    bool Listed = false;
-    std::span<const TPixelAt> Pixels;
-};
-
-// What each event does to the pictures: the one effect it runs, on the
-// pictures that effect reads and writes. The window's handlers and
-// vell-replay both come here; the window then presents Work.
-TWorkChanges RunEvent(TPictureSet& Pictures, const TEvent& Event);
+// What each event does to the pictures: the one effect it stands for, on
+// the pictures that effect reads and writes. The window's handlers and
+// vell-replay both come here; the window then presents Work. Returns true
+// when Work changed in the pixels put into Written and in no others (a
+// noise tick, given Written); otherwise rows of Work at large may have.
+bool RunEvent(TPictureSet& Pictures, const TEvent& Event, std::vector<TPixelAt>* Written = nullptr);
 
 } // namespace vell

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <vector>
 
 namespace vell {
@@ -51,22 +50,20 @@ struct TDrawn {
     std::uint8_t Blue, Green, Red;
 };
 
-} // namespace
-
-std::span<const TPixelAt> Noise(const TRastrum* Landscape, TRastrum* Work)
+// The tick's draws and writes; Listing, each pixel written also goes to
+// `listed`. Returns how many pixels were written.
+template <bool Listing>
+std::size_t DrawAndWrite(const TRastrum& Landscape, TRastrum& Work, TPixelAt* listed) noexcept
 {
-    if (!Landscape || !Work)
-        return {};
     // The draws are taken even where a pixel would fall outside Work (an
     // empty Work, one smaller than Landscape), so a tick always moves the
     // sequence on by the same count.
-    const auto width = static_cast<std::uint32_t>(Landscape->Width());
-    const auto height = static_cast<std::uint32_t>(Landscape->Height());
+    const auto width = static_cast<std::uint32_t>(Landscape.Width());
+    const auto height = static_cast<std::uint32_t>(Landscape.Height());
     // An empty landscape draws 0 for every position; it writes nothing then.
-    const auto workWidth = std::min(width, static_cast<std::uint32_t>(Work->Width()));
-    const auto workHeight = std::min(height, static_cast<std::uint32_t>(Work->Height()));
+    const auto workWidth = std::min(width, static_cast<std::uint32_t>(Work.Width()));
+    const auto workHeight = std::min(height, static_cast<std::uint32_t>(Work.Height()));
     std::uint32_t state = RandSeed;
-    thread_local std::vector<TPixelAt> written(static_cast<std::size_t>(noise::PixelsPerTick));
     std::size_t writes = 0;
     const auto draw = [&]() noexcept {
         const std::uint32_t x = Scale(Ahead(state, 1), width);
@@ -78,9 +75,11 @@ std::span<const TPixelAt> Noise(const TRastrum* Landscape, TRastrum* Work)
         state = Ahead(state, 5);
         std::uint8_t* at = nullptr;
         if (x < workWidth && y < workHeight) {
-            at = Work->PixelToChange(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+            at = Work.PixelToChange(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
             __builtin_prefetch(at, 1);
-            written[writes++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if constexpr (Listing)
+                listed[writes] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            ++writes;
         }
         return TDrawn{at, blue, green, red};
     };
@@ -102,9 +101,27 @@ std::span<const TPixelAt> Noise(const TRastrum* Landscape, TRastrum* Work)
             slot = draw();
     }
     RandSeed = state;
+    return writes;
+}
+
+} // namespace
+
+void Noise(const TRastrum* Landscape, TRastrum* Work, std::vector<TPixelAt>* Written)
+{
+    if (Written)
+        Written->clear();
+    if (!Landscape || !Work)
+        return;
+    std::size_t writes = 0;
+    if (Written) {
+        Written->resize(static_cast<std::size_t>(noise::PixelsPerTick));
+        writes = DrawAndWrite<true>(*Landscape, *Work, Written->data());
+        Written->resize(writes);
+    } else {
+        writes = DrawAndWrite<false>(*Landscape, *Work, nullptr);
+    }
     if (writes > 0)
         Work->PixelsChanged();
-    return std::span(written.data(), writes);
 }
 
 } // namespace vell

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace vell {
@@ -240,8 +239,8 @@ TEST_F(WindowTest, PresentingANoiseTickRedrawsThePixelsItWroteAlone)
     // misses, changed behind the picture's back.
     const std::uint32_t seed = RandSeed;
     auto twin = MakeCopy(work);
-    const std::span<const TPixelAt> drawn = Noise(form->Landscape.get(), twin.get());
-    const std::vector<TPixelAt> written(drawn.begin(), drawn.end());
+    std::vector<TPixelAt> written;
+    Noise(form->Landscape.get(), twin.get(), &written);
     RandSeed = seed;
     const auto isWritten = [&](const TPixelAt& at) {
         return std::any_of(written.begin(), written.end(), [&](const TPixelAt& p) { return p.X == at.X && p.Y == at.Y; });

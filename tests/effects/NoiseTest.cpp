@@ -8,7 +8,6 @@
 
 #include <array>
 #include <set>
-#include <span>
 #include <vector>
 
 namespace vell::test {
@@ -54,7 +53,8 @@ TEST_F(NoiseTest, FirstTickAfterStartUp)
     const std::int32_t width = 64, height = 48;
     const auto landscape = MakePicture(width, height);
     auto work = MakePicture(width, height);
-    const std::span<const TPixelAt> written = Noise(landscape.get(), work.get());
+    std::vector<TPixelAt> written;
+    Noise(landscape.get(), work.get(), &written);
     EXPECT_EQ(RandSeed, StateAfter(50005));
 
     RandSeed = 0;
@@ -98,7 +98,9 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
 {
     const auto landscape = MakePicture(30, 20);
     auto empty = std::make_unique<TRastrum>();
-    EXPECT_TRUE(Noise(landscape.get(), empty.get()).empty());
+    std::vector<TPixelAt> written = {{1, 1}};
+    Noise(landscape.get(), empty.get(), &written);
+    EXPECT_TRUE(written.empty());
     EXPECT_EQ(RandSeed, StateAfter(50005));
 
     // A Work smaller than Landscape only takes the pixels that fall inside
@@ -112,8 +114,9 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
     auto small = MakePicture(5, 4);
     for (std::int32_t y = 0; y < 4; ++y)
         small->Row(y)[15] = 0x5A;
+    Noise(landscape.get(), small.get(), &written);
     std::vector<std::array<std::int32_t, 2>> listed;
-    for (const TPixelAt& pixel : Noise(landscape.get(), small.get()))
+    for (const TPixelAt& pixel : written)
         listed.push_back({pixel.X, pixel.Y});
     EXPECT_EQ(listed, inside);
     for (std::int32_t y = 0; y < 4; ++y)
