@@ -246,8 +246,9 @@ TEST_F(WindowTest, PresentingANoiseTickRedrawsThePixelsItWroteAlone)
         return std::any_of(written.begin(), written.end(), [&](const TPixelAt& p) { return p.X == at.X && p.Y == at.Y; });
     };
     TPixelAt unheard = source(200, 200);
-    for (std::int32_t x = 200; isWritten(unheard); x += 3)
+    for (std::int32_t x = 203; isWritten(unheard) && x < width; x += 3)
         unheard = source(x, 200);
+    ASSERT_FALSE(isWritten(unheard));
     std::uint8_t* at = const_cast<std::uint8_t*>(work.Store().Row(unheard.Y)) + 3 * unheard.X;
     at[0] = 7, at[1] = 8, at[2] = 9;
 

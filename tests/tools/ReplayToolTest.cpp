@@ -108,7 +108,7 @@ void ExpectSuccess(const TToolRun& run)
     EXPECT_EQ(run.Out, "");
 }
 
-// --- events -----------------------------------------------------------------
+// --- events ---------------------------------------------------------------
 
 // What each event does to the pictures is the window's own (its test runs
 // the window and the runner side by side); here the tool runs it on the
