@@ -109,7 +109,7 @@ void BM_ReadBmp(benchmark::State& state, int bitCount)
 {
     const auto& file = File(bitCount);
     for (auto _ : state) {
-        vell::PixelStore store = vell::ReadBmp(file);
+        vell::TPixelStore store = vell::ReadBmp(file);
         benchmark::DoNotOptimize(store.Data());
     }
     Bytes(state, file.size());
@@ -119,7 +119,7 @@ void BM_ReadAndConvert(benchmark::State& state, int bitCount)
 {
     const auto& file = File(bitCount);
     for (auto _ : state) {
-        vell::PixelStore store = vell::ConvertToBgr24(vell::ReadBmp(file));
+        vell::TPixelStore store = vell::ConvertToBgr24(vell::ReadBmp(file));
         benchmark::DoNotOptimize(store.Data());
     }
     Bytes(state, file.size());

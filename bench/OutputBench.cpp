@@ -25,9 +25,9 @@ namespace {
 // Beside the build, on the disk a user's results go to, not on a tmpfs.
 const std::filesystem::path Folder = std::filesystem::current_path() / "bench-output";
 
-PixelStore Picture(std::int32_t width, std::int32_t height)
+TPixelStore Picture(std::int32_t width, std::int32_t height)
 {
-    PixelStore store = PixelStore::Allocate(width, height, 24);
+    TPixelStore store = TPixelStore::Allocate(width, height, 24);
     for (std::size_t i = 0; i < store.Size(); ++i)
         store.Data()[i] = static_cast<std::uint8_t>(i * 37);
     return store;
@@ -35,7 +35,7 @@ PixelStore Picture(std::int32_t width, std::int32_t height)
 
 void BM_WriteOutput(benchmark::State& state)
 {
-    const PixelStore store = Picture(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const TPixelStore store = Picture(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
     std::filesystem::create_directories(Folder);
     const std::string out = (Folder / "out.bmp").string();
     for (auto _ : state)
@@ -48,7 +48,7 @@ void BM_WriteOutput(benchmark::State& state)
 
 void BM_PlainWrite(benchmark::State& state)
 {
-    const PixelStore store = Picture(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const TPixelStore store = Picture(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
     const std::vector<std::uint8_t> bytes = EncodeBmp(store);
     std::filesystem::create_directories(Folder);
     const std::string out = (Folder / "out.bmp").string();

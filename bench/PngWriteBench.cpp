@@ -19,10 +19,10 @@ constexpr int Height = 2160;
 // Smooth gradients with a little grain, as a photograph or a blended
 // landscape has: neither a flat picture nor noise, which would flatter or
 // punish the compression.
-const PixelStore& Picture()
+const TPixelStore& Picture()
 {
-    static const PixelStore store = [] {
-        PixelStore picture = PixelStore::Allocate(Width, Height, 24);
+    static const TPixelStore store = [] {
+        TPixelStore picture = TPixelStore::Allocate(Width, Height, 24);
         std::mt19937 engine(7);
         for (int y = 0; y < Height; ++y) {
             std::uint8_t* row = picture.Row(y);

@@ -5,7 +5,7 @@
 #include "support/RatioReporter.h"
 
 #include "replay/ReplayEvent.h"
-#include "replay/ReplayRunner.h"
+#include "replay/RunEvents.h"
 
 #include <benchmark/benchmark.h>
 

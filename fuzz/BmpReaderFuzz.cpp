@@ -17,13 +17,13 @@ constexpr std::int64_t MaxConvertedPixels = std::int64_t{1} << 20;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        const vell::PixelStore store = vell::ReadBmp(std::span(data, size));
+        const vell::TPixelStore store = vell::ReadBmp(std::span(data, size));
         // An RLE file may announce millions of blank pixels in a few bytes;
         // converting those finds nothing a small picture would not, and
         // would slow the search a hundredfold.
         if (std::int64_t{store.Width()} * store.Height() > MaxConvertedPixels)
             return 0;
-        const vell::PixelStore converted = vell::ConvertToBgr24(store);
+        const vell::TPixelStore converted = vell::ConvertToBgr24(store);
         // Touch the last byte so that a short store shows under ASan.
         if (converted.Size() > 0) {
             volatile std::uint8_t last = converted.Data()[converted.Size() - 1];

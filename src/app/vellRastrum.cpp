@@ -1,3 +1,6 @@
+// The window TForm_vell: its controls, their wiring and its handlers. The
+// file keeps the program's own name for the unit that holds the window,
+// vellRastrum, though the class is the form.
 #include "app/vellRastrum.h"
 
 #include "platform/graphics/Canvas.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The window TForm_vell. The file keeps the program's own name for the unit
+// that holds the window, vellRastrum, though the class is the form.
+
 #include "app/PassMemo.h"
 #include "effects/Event.h"
 #include "picture/PictureSet.h"

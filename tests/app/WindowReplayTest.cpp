@@ -5,7 +5,7 @@
 #include "support/Pictures.h"
 #include "effects/Random.h"
 #include "replay/ReplayEvent.h"
-#include "replay/ReplayRunner.h"
+#include "replay/RunEvents.h"
 #include "ui/UiSupport.h"
 
 #include <QSlider>

@@ -154,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Pixels as 0xRRGGBB, rows top to bottom.
 using Picture = std::vector<std::vector<std::uint32_t>>;
 
-Picture PixelsOf(const PixelStore& store)
+Picture PixelsOf(const TPixelStore& store)
 {
-    const PixelStore bgr = ConvertToBgr24(store);
+    const TPixelStore bgr = ConvertToBgr24(store);
     Picture rows;
     for (std::int32_t y = 0; y < bgr.Height(); ++y) {
         const std::uint8_t* p = bgr.Row(y);
@@ -181,7 +181,7 @@ class DecodedFile : public testing::TestWithParam<Decoding> {};
 TEST_P(DecodedFile, GivesThePixels)
 {
     const Decoding& c = GetParam();
-    PixelStore store;
+    TPixelStore store;
     ASSERT_NO_THROW(store = ReadBmp(c.Bytes));
     EXPECT_EQ(PixelsOf(store), c.Expected);
 }
@@ -268,18 +268,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BmpReader, UncompressedFilesKeepTheirDepthAndRowOrder)
 {
-    const PixelStore topDown8 = ReadBmp(Pal8(3, -2, {R, G}));
+    const TPixelStore topDown8 = ReadBmp(Pal8(3, -2, {R, G}));
     EXPECT_EQ(topDown8.BitsPerPixel(), 8);
     EXPECT_TRUE(topDown8.TopDown());
     EXPECT_EQ(topDown8.Stride(), 4);
     EXPECT_EQ(topDown8.Palette.size(), 2u);
 
     // A 24-bit store is always bottom-up: pixels are addressed that way.
-    const PixelStore topDown24 = ReadBmp(Rgb24(3, -2));
+    const TPixelStore topDown24 = ReadBmp(Rgb24(3, -2));
     EXPECT_EQ(topDown24.BitsPerPixel(), 24);
     EXPECT_FALSE(topDown24.TopDown());
 
-    const PixelStore rgb16 = ReadBmp(MakeBmp({.Width = 1, .Height = 1, .BitCount = 16, .Pixels = {0, 0, 0, 0}}));
+    const TPixelStore rgb16 = ReadBmp(MakeBmp({.Width = 1, .Height = 1, .BitCount = 16, .Pixels = {0, 0, 0, 0}}));
     EXPECT_EQ(rgb16.Format(), TPixelFormat::pf15bit);
 }
 
@@ -291,7 +291,7 @@ TEST(BmpReader, PaletteEndsWhereThePixelsBegin)
                                                .Pixels = {0, 1, 2, 0}});
     bytes = Patched(bytes, PixelOffsetAt, 14 + 40 + 8);
     bytes.erase(bytes.begin() + 14 + 40 + 8, bytes.begin() + 14 + 40 + 12);
-    const PixelStore store = ReadBmp(bytes);
+    const TPixelStore store = ReadBmp(bytes);
     EXPECT_EQ(store.Palette.size(), 2u);
     EXPECT_EQ(PixelsOf(store), (Picture{{R, G, K}}));
 }
@@ -300,7 +300,7 @@ TEST(BmpReader, MoreColoursThanTheDepthIndexesAreSkipped)
 {
     std::vector<std::uint32_t> palette(300, B);
     palette[0] = R;
-    const PixelStore store = ReadBmp(MakeBmp({.Width = 1, .Height = 1, .BitCount = 8, .ColorsUsed = 300,
+    const TPixelStore store = ReadBmp(MakeBmp({.Width = 1, .Height = 1, .BitCount = 8, .ColorsUsed = 300,
                                               .Palette = palette, .Pixels = {0, 0, 0, 0}}));
     EXPECT_EQ(store.Palette.size(), 256u);
     EXPECT_EQ(PixelsOf(store), (Picture{{R}}));

@@ -65,7 +65,7 @@ std::vector<std::string> FilesIn(const std::string& folder)
 }
 
 // Rows top to bottom, B, G, R, no padding: the digest's form.
-std::string DigestOf(const PixelStore& picture)
+std::string DigestOf(const TPixelStore& picture)
 {
     test::Sha256 hash;
     for (std::int32_t y = 0; y < picture.Height(); ++y)
@@ -73,7 +73,7 @@ std::string DigestOf(const PixelStore& picture)
     return hash.HexDigest();
 }
 
-PixelStore Decode(const std::string& name)
+TPixelStore Decode(const std::string& name)
 {
     const std::vector<std::uint8_t> bytes = test::ReadFile(SuiteDir / name);
     return ConvertToBgr24(ReadBmp(bytes));
@@ -105,7 +105,7 @@ TEST(BmpSuite, EveryGoodFileDecodesToTheReferencePicture)
         const auto reference = references.find(name);
         ASSERT_NE(reference, references.end());
         ASSERT_FALSE(reference->second.Digests.empty());
-        PixelStore picture;
+        TPixelStore picture;
         ASSERT_NO_THROW(picture = Decode(name));
         EXPECT_EQ(picture.Width(), reference->second.Width);
         EXPECT_EQ(picture.Height(), reference->second.Height);
@@ -120,7 +120,7 @@ TEST(BmpSuite, EveryBadFileIsRefusedCleanlyOrReadSafely)
     for (const std::string& name : FilesIn("b")) {
         SCOPED_TRACE(name);
         try {
-            const PixelStore picture = Decode(name);
+            const TPixelStore picture = Decode(name);
             EXPECT_EQ(picture.BitsPerPixel(), 24);
         } catch (const Exception& e) {
             EXPECT_TRUE(IsLayerMessage(e.Message())) << e.Message();
@@ -152,7 +152,7 @@ TEST(BmpSuite, QuestionableFilesAreReadOrRefusedAsListed)
         SCOPED_TRACE(name);
         const auto refused = RefusedQuestionable.find(name);
         try {
-            const PixelStore picture = Decode(name);
+            const TPixelStore picture = Decode(name);
             EXPECT_EQ(refused, RefusedQuestionable.end()) << "read, but listed as refused";
             EXPECT_EQ(picture.BitsPerPixel(), 24);
             const auto reference = references.find(name);

@@ -33,7 +33,7 @@ std::uint32_t U32At(const TBytes& bytes, std::size_t at)
 std::uint32_t U16At(const TBytes& bytes, std::size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
 // Every byte of a store, the fill bytes included, from a little formula.
-void Fill(PixelStore& store, int salt)
+void Fill(TPixelStore& store, int salt)
 {
     for (std::size_t i = 0; i < store.Size(); ++i)
         store.Data()[i] = static_cast<std::uint8_t>(i * 37 + salt);
@@ -42,7 +42,7 @@ void Fill(PixelStore& store, int salt)
 TEST(BmpWriter, WritesTheHeadersAndRowsOfATwentyFourBitPicture)
 {
     // 5 × 3: 15 pixel bytes and 1 fill byte a row.
-    PixelStore store = PixelStore::Allocate(5, 3, 24);
+    TPixelStore store = TPixelStore::Allocate(5, 3, 24);
     Fill(store, 1);
     const TBytes file = EncodeBmp(store);
 
@@ -78,7 +78,7 @@ TEST(BmpWriter, WritesTheHeadersAndRowsOfATwentyFourBitPicture)
 
 TEST(BmpWriter, WritesATopDownStoreBottomUp)
 {
-    PixelStore topDown = PixelStore::Allocate(3, 4, 24, /*topDown=*/true);
+    TPixelStore topDown = TPixelStore::Allocate(3, 4, 24, /*topDown=*/true);
     Fill(topDown, 2);
     const TBytes file = EncodeBmp(topDown);
     EXPECT_EQ(U32At(file, 22), 4u);
@@ -92,7 +92,7 @@ TEST(BmpWriter, HandsOutALargePictureInPiecesThatMakeTheWholeFile)
 {
     for (const bool topDown : {false, true}) {
         SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
-        PixelStore store = PixelStore::Allocate(1001, 900, 24, topDown);
+        TPixelStore store = TPixelStore::Allocate(1001, 900, 24, topDown);
         Fill(store, 5);
         std::vector<TBytes> pieces;
         WriteBmp(store, [&](std::span<const std::uint8_t> piece) { pieces.emplace_back(piece.begin(), piece.end()); });
@@ -130,7 +130,7 @@ class BmpWriterRoundTrip : public testing::TestWithParam<TRoundTrip> {};
 TEST_P(BmpWriterRoundTrip, ReadsBackAsTheSamePicture)
 {
     const TRoundTrip& c = GetParam();
-    PixelStore store = PixelStore::Allocate(c.Width, c.Height, c.Depth);
+    TPixelStore store = TPixelStore::Allocate(c.Width, c.Height, c.Depth);
     Fill(store, 3);
     store.Palette = c.Palette;
     store.Masks = c.Masks;
@@ -141,7 +141,7 @@ TEST_P(BmpWriterRoundTrip, ReadsBackAsTheSamePicture)
             store.Data()[i] = static_cast<std::uint8_t>(store.Data()[i] & (c.Depth == 8 ? mask : 0xFF));
     }
 
-    const PixelStore back = ReadBmp(EncodeBmp(store));
+    const TPixelStore back = ReadBmp(EncodeBmp(store));
     ASSERT_EQ(back.Width(), c.Width);
     ASSERT_EQ(back.Height(), c.Height);
     ASSERT_EQ(back.BitsPerPixel(), c.Depth);
@@ -227,7 +227,7 @@ struct TRefusal {
     const char* Name;
     // Names the row in test output in place of its store.
     friend void PrintTo(const TRefusal& row, std::ostream* os) { *os << row.Name; }
-    PixelStore (*Make)();
+    TPixelStore (*Make)();
     TFault Fault;
 };
 
@@ -238,7 +238,7 @@ class RefusedStore : public testing::TestWithParam<TRefusal> {};
 TEST_P(RefusedStore, IsRefusedByItsCheck)
 {
     const TRefusal& c = GetParam();
-    const PixelStore store = c.Make();
+    const TPixelStore store = c.Make();
     std::size_t written = 0;
     try {
         WriteBmp(store, [&](std::span<const std::uint8_t> piece) { written += piece.size(); });
@@ -250,16 +250,16 @@ TEST_P(RefusedStore, IsRefusedByItsCheck)
     EXPECT_EQ(written, 0u);
 }
 
-PixelStore WithPalette(int depth, int colours)
+TPixelStore WithPalette(int depth, int colours)
 {
-    PixelStore store = PixelStore::Allocate(2, 2, depth);
+    TPixelStore store = TPixelStore::Allocate(2, 2, depth);
     store.Palette = Greys(colours);
     return store;
 }
 
-PixelStore WithMasks(int depth, TChannelMasks masks)
+TPixelStore WithMasks(int depth, TChannelMasks masks)
 {
-    PixelStore store = PixelStore::Allocate(2, 2, depth);
+    TPixelStore store = TPixelStore::Allocate(2, 2, depth);
     store.Masks = masks;
     return store;
 }
@@ -273,11 +273,11 @@ static_assert(limits::MaxStoreBytes + bmp::FileHeaderBytes + bmp::InfoHeaderByte
 INSTANTIATE_TEST_SUITE_P(
     BmpWriter, RefusedStore,
     testing::Values(
-        TRefusal{"empty", [] { return PixelStore(); }, TFault::Dimensions},
-        TRefusal{"no_rows", [] { return PixelStore::Allocate(3, 0, 24); }, TFault::Dimensions},
-        TRefusal{"bit_count_3", [] { return PixelStore::Allocate(2, 2, 3); }, TFault::BitCount},
-        TRefusal{"bit_count_64", [] { return PixelStore::Allocate(2, 2, 64); }, TFault::BitCount},
-        TRefusal{"paletted_without_a_table", [] { return PixelStore::Allocate(2, 2, 8); }, TFault::Palette},
+        TRefusal{"empty", [] { return TPixelStore(); }, TFault::Dimensions},
+        TRefusal{"no_rows", [] { return TPixelStore::Allocate(3, 0, 24); }, TFault::Dimensions},
+        TRefusal{"bit_count_3", [] { return TPixelStore::Allocate(2, 2, 3); }, TFault::BitCount},
+        TRefusal{"bit_count_64", [] { return TPixelStore::Allocate(2, 2, 64); }, TFault::BitCount},
+        TRefusal{"paletted_without_a_table", [] { return TPixelStore::Allocate(2, 2, 8); }, TFault::Palette},
         TRefusal{"table_longer_than_the_depth_indexes", [] { return WithPalette(1, 3); }, TFault::Palette},
         TRefusal{"masks_that_overlap", [] { return WithMasks(16, {0xFF00, 0x0FF0, 0x000F, 0}); }, TFault::Masks},
         TRefusal{"mask_with_a_gap", [] { return WithMasks(32, {0x00FF0000, 0x0000F0F0, 0x0000000F, 0}); },

@@ -55,8 +55,8 @@ TEST(PixelMemory, GivesZeroedWritableBytesOfEverySize)
 
 TEST(PixelMemory, LargeStoresStartOnAHugePageAndAskForHugePages)
 {
-    const PixelStore small = PixelStore::Allocate(640, 480, 24);
-    const PixelStore large = PixelStore::Allocate(3840, 2160, 24);
+    const TPixelStore small = TPixelStore::Allocate(640, 480, 24);
+    const TPixelStore large = TPixelStore::Allocate(3840, 2160, 24);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.Data()) % limits::HugePageBytes, 0u);
     // Without transparent huge pages the store keeps ordinary pages.
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))

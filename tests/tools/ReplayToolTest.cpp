@@ -11,7 +11,7 @@
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 #include "replay/ReplayEvent.h"
-#include "replay/ReplayRunner.h"
+#include "replay/RunEvents.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,5 +1,6 @@
 #include "replay/AtomicFile.h"
 
+#include "replay/FileError.h"
 #include "replay/FileSink.h"
 #include "replay/Interrupt.h"
 #include "replay/OutputSystem.h"

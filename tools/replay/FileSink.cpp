@@ -1,5 +1,6 @@
 #include "replay/FileSink.h"
 
+#include "replay/FileError.h"
 #include "replay/Interrupt.h"
 #include "replay/ReplayMessages.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr std::size_t ChunkBytes = std::size_t{8} << 20;
 
 } // namespace
-
-Exception FileError(std::string_view Pattern, std::string_view FileName, std::error_code Error, TFault Fault)
-{
-    return Exception(FormatMessage(Pattern, FileName) + ": " + Error.message(), Fault);
-}
 
 void TFileSink::Write(std::span<const std::uint8_t> Bytes)
 {

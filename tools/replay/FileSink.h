@@ -12,10 +12,6 @@
 
 namespace vell::replay {
 
-// `Pattern` filled with the file's name as the user gave it, then the
-// system's reason for `Error`.
-Exception FileError(std::string_view Pattern, std::string_view FileName, std::error_code Error, TFault Fault);
-
 // Writes to an open file in chunks, looking for an interrupt between them,
 // so that even a picture of gigabytes stops within moments. Does not own
 // the file.

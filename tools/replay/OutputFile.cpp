@@ -1,6 +1,7 @@
 #include "replay/OutputFile.h"
 
 #include "replay/AtomicFile.h"
+#include "replay/FileError.h"
 #include "replay/FileSink.h"
 #include "replay/Interrupt.h"
 #include "replay/OutputSystem.h"

@@ -9,7 +9,7 @@ namespace vell::replay {
 
 // Built where libpng is not at hand (the cross builds): asking for PNG is
 // refused before anything is written.
-std::vector<std::uint8_t> EncodePng(const PixelStore& /*store*/)
+std::vector<std::uint8_t> EncodePng(const TPixelStore& /*store*/)
 {
     throw Exception(std::string(messages::PngNotBuilt));
 }

@@ -45,7 +45,7 @@ void OnWrite(png_structp png, png_bytep data, png_size_t length)
 void OnFlush(png_structp /*png*/) {}
 
 // Returns false when libpng gave up.
-bool WriteImage(png_structp png, png_infop info, const PixelStore& store, TPngSink& sink)
+bool WriteImage(png_structp png, png_infop info, const TPixelStore& store, TPngSink& sink)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -94,7 +94,7 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const PixelStore& store)
+std::vector<std::uint8_t> EncodePng(const TPixelStore& store)
 {
     if (store.Empty() || store.Data() == nullptr || store.BitsPerPixel() != 24)
         throw EWriteError();

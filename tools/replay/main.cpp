@@ -7,7 +7,7 @@
 #include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
 #include "replay/OutputSystem.h"
-#include "replay/Replay.h"
+#include "replay/RunReplay.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayOptions.h"
 #include "replay/UsageError.h"

@@ -30,7 +30,7 @@ std::uint8_t Channel(double value)
     return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
 }
 
-void Put(PixelStore& store, std::int32_t x, std::int32_t y, double red, double green, double blue)
+void Put(TPixelStore& store, std::int32_t x, std::int32_t y, double red, double green, double blue)
 {
     std::uint8_t* pixel = store.Row(y) + 3 * x;
     pixel[0] = Channel(blue);
@@ -45,9 +45,9 @@ double Mix(double a, double b, double t)
 
 } // namespace
 
-PixelStore MakeLandscape()
+TPixelStore MakeLandscape()
 {
-    PixelStore store = PixelStore::Allocate(LandscapeWidth, LandscapeHeight, 24);
+    TPixelStore store = TPixelStore::Allocate(LandscapeWidth, LandscapeHeight, 24);
     constexpr double horizon = 270.0;
     constexpr double sunX = 470.0, sunY = 105.0, sunRadius = 34.0;
     TSequence grain(7);
@@ -91,9 +91,9 @@ PixelStore MakeLandscape()
     return store;
 }
 
-PixelStore MakeLeafs()
+TPixelStore MakeLeafs()
 {
-    PixelStore store = PixelStore::Allocate(LandscapeWidth, LandscapeHeight, 8);
+    TPixelStore store = TPixelStore::Allocate(LandscapeWidth, LandscapeHeight, 8);
     // 0..63 dark foliage, 64..255 a leaf's shades from green to autumn red.
     store.Palette.resize(256);
     for (int i = 0; i < 64; ++i)
@@ -134,9 +134,9 @@ PixelStore MakeLeafs()
     return store;
 }
 
-PixelStore MakeLens()
+TPixelStore MakeLens()
 {
-    PixelStore store = PixelStore::Allocate(LensSize, LensSize, 24);
+    TPixelStore store = TPixelStore::Allocate(LensSize, LensSize, 24);
     const double centre = (LensSize - 1) / 2.0, radius = LensSize / 2.0;
     for (std::int32_t y = 0; y < LensSize; ++y)
         for (std::int32_t x = 0; x < LensSize; ++x) {

@@ -9,11 +9,11 @@ inline constexpr std::int32_t LandscapeHeight = 480;
 inline constexpr std::int32_t LensSize = 160;
 
 // Hills under a sky with a sun, 24 bits a pixel.
-PixelStore MakeLandscape();
+TPixelStore MakeLandscape();
 // Leaves scattered over dark foliage, 8 bits a pixel with a palette, the
 // landscape's size.
-PixelStore MakeLeafs();
+TPixelStore MakeLeafs();
 // A square lens, bright in the centre and black toward its edges.
-PixelStore MakeLens();
+TPixelStore MakeLens();
 
 } // namespace vell::samples

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* Usage = "usage: vell-samples DIR\n";
 
 // The reason of a failed write, or "" where the stream gave none.
-std::optional<std::string> Write(const std::filesystem::path& path, const vell::PixelStore& store)
+std::optional<std::string> Write(const std::filesystem::path& path, const vell::TPixelStore& store)
 {
     const std::vector<std::uint8_t> bytes = vell::EncodeBmp(store);
     errno = 0;
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     const vell::TPictureFiles files;
     const struct {
         const std::string& Name;
-        vell::PixelStore (*Make)();
+        vell::TPixelStore (*Make)();
     } pictures[] = {
         {files.Landscape, vell::samples::MakeLandscape},
         {files.Leafs, vell::samples::MakeLeafs},

@@ -39,7 +39,7 @@ void TBitmap::LoadFromBytes(std::span<const std::uint8_t> Bytes)
         // An empty file leaves an empty picture. A picture that had pixels
         // still hears of it, so that nobody keeps an address into them.
         const bool hadStore = FStore.Data() != nullptr;
-        FStore = PixelStore();
+        FStore = TPixelStore();
         if (hadStore)
             Changed(this);
         return;
@@ -67,7 +67,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value)
         return;
     if (FStore.Empty()) {
         // An empty picture stays empty but takes the depth.
-        Commit(PixelStore::Allocate(0, 0, 24));
+        Commit(TPixelStore::Allocate(0, 0, 24));
         return;
     }
     Commit(ConvertToBgr24(FStore));
@@ -76,7 +76,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value)
 void TBitmap::SetSize(std::int32_t NewWidth, std::int32_t NewHeight)
 {
     const int depth = FStore.BitsPerPixel() == 0 ? 24 : FStore.BitsPerPixel();
-    PixelStore store = PixelStore::Allocate(NewWidth, NewHeight, depth);
+    TPixelStore store = TPixelStore::Allocate(NewWidth, NewHeight, depth);
     store.Palette = FStore.Palette;
     store.Masks = FStore.Masks;
     Commit(std::move(store));
@@ -112,7 +112,7 @@ void TBitmap::Changed(TObject* /*Sender*/)
         OnChange(this);
 }
 
-void TBitmap::Commit(PixelStore&& store)
+void TBitmap::Commit(TPixelStore&& store)
 {
     FStore = std::move(store);
     Changed(this);

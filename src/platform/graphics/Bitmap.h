@@ -52,7 +52,7 @@ public:
     TCanvas* Canvas();
 
     bool Modified() const noexcept { return FModified; }
-    const PixelStore& Store() const noexcept { return FStore; }
+    const TPixelStore& Store() const noexcept { return FStore; }
 
     // The states of the picture's pixels, for whoever keeps what it saw of
     // them (a window's change journal, a pass it remembers). Version moves
@@ -78,9 +78,9 @@ protected:
 
 private:
     friend class TBitmapCanvas;
-    void Commit(PixelStore&& store);
+    void Commit(TPixelStore&& store);
 
-    PixelStore FStore;
+    TPixelStore FStore;
     std::unique_ptr<TCanvas> FCanvas;
     std::atomic<std::uint64_t> FVersion{0};
     const std::uint64_t FIdentity;

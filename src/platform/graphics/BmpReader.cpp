@@ -217,7 +217,7 @@ std::vector<TRGBQuad> ReadPalette(const TByteSource& source, TInfo& info)
     return palette;
 }
 
-PixelStore ReadUncompressed(const TByteSource& source, const TInfo& info)
+TPixelStore ReadUncompressed(const TByteSource& source, const TInfo& info)
 {
     const std::uint64_t stride = static_cast<std::uint64_t>(RowBytes(info.Width, info.BitCount));
     const std::uint64_t dataBytes = stride * static_cast<std::uint64_t>(info.Height);
@@ -226,7 +226,7 @@ PixelStore ReadUncompressed(const TByteSource& source, const TInfo& info)
     // A 24-bit store is the one pixels are addressed in, and that addressing
     // runs bottom-up; other depths keep the file's order.
     const bool topDown = info.TopDown && info.BitCount != 24;
-    PixelStore store = PixelStore::AllocateForOverwrite(info.Width, info.Height, info.BitCount, topDown);
+    TPixelStore store = TPixelStore::AllocateForOverwrite(info.Width, info.Height, info.BitCount, topDown);
     if (store.TopDown() == info.TopDown) {
         source.ReadAt(info.PixelOffset, std::span(store.Data(), store.Size()));
         return store;
@@ -242,7 +242,7 @@ PixelStore ReadUncompressed(const TByteSource& source, const TInfo& info)
 // reaches keep index 0. Codes that would write past the end of a row or
 // above the top row are clipped; the decoding ends at end-of-bitmap, or at
 // the end of the data, whichever comes first.
-void DecodeRle(std::span<const std::uint8_t> data, const TInfo& info, PixelStore& store)
+void DecodeRle(std::span<const std::uint8_t> data, const TInfo& info, TPixelStore& store)
 {
     const bool four = info.Compression == bmp::Rle4;
     const std::int64_t width = info.Width;
@@ -308,7 +308,7 @@ void DecodeRle(std::span<const std::uint8_t> data, const TInfo& info, PixelStore
     }
 }
 
-PixelStore ReadRle(const TByteSource& source, const TInfo& info)
+TPixelStore ReadRle(const TByteSource& source, const TInfo& info)
 {
     if (info.PixelOffset > source.Size())
         throw EReadError(TFault::Truncated);
@@ -318,24 +318,24 @@ PixelStore ReadRle(const TByteSource& source, const TInfo& info)
         throw EBitmapTooLarge();
     std::vector<std::uint8_t> data(static_cast<std::size_t>(dataBytes));
     source.ReadAt(info.PixelOffset, data);
-    PixelStore store = PixelStore::Allocate(info.Width, info.Height, info.BitCount);
+    TPixelStore store = TPixelStore::Allocate(info.Width, info.Height, info.BitCount);
     DecodeRle(data, info, store);
     return store;
 }
 
 } // namespace
 
-PixelStore ReadBmp(const TByteSource& source)
+TPixelStore ReadBmp(const TByteSource& source)
 {
     TInfo info = ReadHeaders(source);
     std::vector<TRGBQuad> palette = ReadPalette(source, info);
-    PixelStore store = IsRle(info) ? ReadRle(source, info) : ReadUncompressed(source, info);
+    TPixelStore store = IsRle(info) ? ReadRle(source, info) : ReadUncompressed(source, info);
     store.Palette = std::move(palette);
     store.Masks = info.Masks;
     return store;
 }
 
-PixelStore ReadBmp(std::span<const std::uint8_t> file)
+TPixelStore ReadBmp(std::span<const std::uint8_t> file)
 {
     return ReadBmp(TMemorySource(file));
 }

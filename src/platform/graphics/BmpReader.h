@@ -23,7 +23,7 @@ inline constexpr std::int64_t RlePixelsPerByte = 256;
 // Throws EInvalidGraphic, EReadError or EBitmapTooLarge; never reads
 // outside the source, and allocates the store only once the source is
 // known to hold the pixels its headers announce.
-PixelStore ReadBmp(const TByteSource& source);
-PixelStore ReadBmp(std::span<const std::uint8_t> file);
+TPixelStore ReadBmp(const TByteSource& source);
+TPixelStore ReadBmp(std::span<const std::uint8_t> file);
 
 } // namespace vell

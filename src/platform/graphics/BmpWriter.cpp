@@ -23,13 +23,13 @@ bool Paletted(int bitsPerPixel) noexcept
 // Masks that BI_RGB already means need not be written. A store without
 // masks has the BI_RGB layout. Alpha cannot be told in a 40-byte header and
 // carries no colour, so it does not decide.
-bool PlainLayout(const PixelStore& store) noexcept
+bool PlainLayout(const TPixelStore& store) noexcept
 {
     return SameColours(store.Masks, TChannelMasks{}) || SameColours(store.Masks, bmp::DefaultMasks(store.BitsPerPixel()));
 }
 
 // The colour masks, the only ones a 40-byte header carries.
-TChannelMasks ColourMasks(const PixelStore& store) noexcept
+TChannelMasks ColourMasks(const TPixelStore& store) noexcept
 {
     TChannelMasks colour = store.Masks;
     colour.Alpha = 0;
@@ -38,7 +38,7 @@ TChannelMasks ColourMasks(const PixelStore& store) noexcept
 
 } // namespace
 
-void WriteBmp(const PixelStore& store, const TBmpOut& write)
+void WriteBmp(const TPixelStore& store, const TBmpOut& write)
 {
     // A BMP holds at least one pixel; an empty picture has no file form.
     if (store.Empty() || store.Data() == nullptr)
@@ -125,7 +125,7 @@ void WriteBmp(const PixelStore& store, const TBmpOut& write)
     }
 }
 
-std::vector<std::uint8_t> EncodeBmp(const PixelStore& store)
+std::vector<std::uint8_t> EncodeBmp(const TPixelStore& store)
 {
     std::vector<std::uint8_t> file;
     // The pixels, and room for the largest headers and colour table.

@@ -57,7 +57,7 @@ private:
     std::vector<std::uint8_t> FTable;
 };
 
-std::array<TBgr, 256> PaletteTable(const PixelStore& source)
+std::array<TBgr, 256> PaletteTable(const TPixelStore& source)
 {
     // Indices past the colour table read as black.
     std::array<TBgr, 256> table{};
@@ -67,7 +67,7 @@ std::array<TBgr, 256> PaletteTable(const PixelStore& source)
     return table;
 }
 
-void ConvertIndexed(const PixelStore& source, PixelStore& target)
+void ConvertIndexed(const TPixelStore& source, TPixelStore& target)
 {
     const std::array<TBgr, 256> table = PaletteTable(source);
     const int bits = source.BitsPerPixel();
@@ -93,7 +93,7 @@ void ConvertIndexed(const PixelStore& source, PixelStore& target)
     }
 }
 
-void ConvertBitFields(const PixelStore& source, PixelStore& target)
+void ConvertBitFields(const TPixelStore& source, TPixelStore& target)
 {
     const TChannel red(source.Masks.Red);
     const TChannel green(source.Masks.Green);
@@ -119,7 +119,7 @@ void ConvertBitFields(const PixelStore& source, PixelStore& target)
     }
 }
 
-void ConvertBgrx(const PixelStore& source, PixelStore& target)
+void ConvertBgrx(const TPixelStore& source, TPixelStore& target)
 {
     for (std::int32_t y = 0; y < source.Height(); ++y) {
         const std::uint8_t* in = source.Row(y);
@@ -132,7 +132,7 @@ void ConvertBgrx(const PixelStore& source, PixelStore& target)
     }
 }
 
-void CopyBgr(const PixelStore& source, PixelStore& target)
+void CopyBgr(const TPixelStore& source, TPixelStore& target)
 {
     const std::size_t pixelBytes = static_cast<std::size_t>(source.Width()) * 3;
     for (std::int32_t y = 0; y < source.Height(); ++y)
@@ -141,12 +141,12 @@ void CopyBgr(const PixelStore& source, PixelStore& target)
 
 } // namespace
 
-PixelStore ConvertToBgr24(const PixelStore& source)
+TPixelStore ConvertToBgr24(const TPixelStore& source)
 {
     const int bits = source.BitsPerPixel();
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         throw EInvalidGraphic(TFault::BitCount);
-    PixelStore target = PixelStore::AllocateForOverwrite(source.Width(), source.Height(), 24);
+    TPixelStore target = TPixelStore::AllocateForOverwrite(source.Width(), source.Height(), 24);
     // Only the fill bytes at the end of each row are not written below.
     const std::size_t pixelBytes = static_cast<std::size_t>(source.Width()) * 3;
     for (std::int32_t y = 0; y < target.Height(); ++y)

@@ -6,6 +6,6 @@ namespace vell {
 
 // A new bottom-up 24-bit store with the pixels of `source`, whatever its
 // depth. Channels narrower than 8 bits scale as v × 255 / max, rounded.
-PixelStore ConvertToBgr24(const PixelStore& source);
+TPixelStore ConvertToBgr24(const TPixelStore& source);
 
 } // namespace vell

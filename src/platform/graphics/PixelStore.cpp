@@ -16,11 +16,11 @@ bool FitsStoreLimit(std::int64_t width, std::int64_t height, int bitsPerPixel) n
     return height == 0 || rowBytes <= limits::MaxStoreBytes / height;
 }
 
-PixelStore PixelStore::Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
+TPixelStore TPixelStore::Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
 {
     if (!FitsStoreLimit(width, height, bitsPerPixel))
         throw EBitmapTooLarge();
-    PixelStore store;
+    TPixelStore store;
     store.FWidth = width;
     store.FHeight = height;
     store.FBitsPerPixel = bitsPerPixel;
@@ -30,23 +30,23 @@ PixelStore PixelStore::Layout(std::int32_t width, std::int32_t height, int bitsP
     return store;
 }
 
-PixelStore PixelStore::Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
+TPixelStore TPixelStore::Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
 {
-    PixelStore store = Layout(width, height, bitsPerPixel, topDown);
+    TPixelStore store = Layout(width, height, bitsPerPixel, topDown);
     if (store.FSize > 0)
         store.FBits = AllocatePixels(store.FSize, true);
     return store;
 }
 
-PixelStore PixelStore::AllocateForOverwrite(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
+TPixelStore TPixelStore::AllocateForOverwrite(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown)
 {
-    PixelStore store = Layout(width, height, bitsPerPixel, topDown);
+    TPixelStore store = Layout(width, height, bitsPerPixel, topDown);
     if (store.FSize > 0)
         store.FBits = AllocatePixels(store.FSize, false);
     return store;
 }
 
-TPixelFormat PixelStore::Format() const noexcept
+TPixelFormat TPixelStore::Format() const noexcept
 {
     switch (FBitsPerPixel) {
     case 0: return TPixelFormat::pfDevice;

@@ -30,14 +30,14 @@ bool FitsStoreLimit(std::int64_t width, std::int64_t height, int bitsPerPixel) n
 // The pixels of one picture: its size, depth, row order, colour table or
 // masks, and the bytes. Rows are padded to 4 bytes; a bottom-up store holds
 // the bottom row first.
-class PixelStore {
+class TPixelStore {
 public:
-    PixelStore() = default;
+    TPixelStore() = default;
 
     // A zero-filled store. Throws EBitmapTooLarge past the store limit.
-    static PixelStore Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown = false);
+    static TPixelStore Allocate(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown = false);
     // The same with bytes left unset, for a caller that writes every byte.
-    static PixelStore AllocateForOverwrite(std::int32_t width, std::int32_t height, int bitsPerPixel,
+    static TPixelStore AllocateForOverwrite(std::int32_t width, std::int32_t height, int bitsPerPixel,
                                            bool topDown = false);
 
     std::int32_t Width() const noexcept { return FWidth; }
@@ -61,7 +61,7 @@ public:
     TPixelFormat Format() const noexcept;
 
 private:
-    static PixelStore Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown);
+    static TPixelStore Layout(std::int32_t width, std::int32_t height, int bitsPerPixel, bool topDown);
 
     std::ptrdiff_t RowOffset(std::int32_t y) const noexcept
     {

@@ -194,7 +194,7 @@ void TFormCanvas::Draw(const TCopy& copy)
     const TRect dest = ToDevice(copy.Dest);
     if (dest.IsEmpty())
         return;
-    const PixelStore& store = source->Store();
+    const TPixelStore& store = source->Store();
     FMap.Prepare(dest, sourceRect, store.Width(), store.Height());
     const TRect covered = Intersect(FMap.Covered(), DeviceClientRect());
     if (covered.IsEmpty())
@@ -226,7 +226,7 @@ void TFormCanvas::Draw(const TCopy& copy)
 // drawn.
 void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
 {
-    const PixelStore& store = source.Store();
+    const TPixelStore& store = source.Store();
     const QRegion reached = FDeviceClip & ToQRect(covered);
     FDrawn += reached;
     const TRect client = DeviceClientRect();

@@ -80,7 +80,7 @@ void TStretchMap::Prepare(const TRect& dest, const TRect& sourceRect, std::int32
     FRowStarts = Starts(FRows, FFirstRow, FRows.back(), 1);
 }
 
-void TStretchMap::Render(const PixelStore& store, const TSurface32& surface, std::span<const TRect> areas) const
+void TStretchMap::Render(const TPixelStore& store, const TSurface32& surface, std::span<const TRect> areas) const
 {
     if (FCovered.IsEmpty() || areas.empty())
         return;
@@ -120,7 +120,7 @@ void TStretchMap::Render(const PixelStore& store, const TSurface32& surface, std
     });
 }
 
-void TStretchMap::RenderPixels(const PixelStore& store, const TSurface32& surface, std::span<const TPixelAt> pixels,
+void TStretchMap::RenderPixels(const TPixelStore& store, const TSurface32& surface, std::span<const TPixelAt> pixels,
                                std::span<const TRect> areas) const
 {
     if (FCovered.IsEmpty())

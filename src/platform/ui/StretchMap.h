@@ -9,7 +9,7 @@
 
 namespace vell {
 
-class PixelStore;
+class TPixelStore;
 
 // Rows of opaque 32-bit pixels in device coordinates: Bits is the pixel at
 // (Left, Top), rows Stride bytes apart.
@@ -40,9 +40,9 @@ public:
     // Writes the stretch into each of Areas (each inside Covered()), rows
     // split over the worker threads. Rows that repeat their source row are
     // copied from the row above.
-    void Render(const PixelStore& Store, const TSurface32& Surface, std::span<const TRect> Areas) const;
+    void Render(const TPixelStore& Store, const TSurface32& Surface, std::span<const TRect> Areas) const;
     // The same for the destination pixels of some source pixels only.
-    void RenderPixels(const PixelStore& Store, const TSurface32& Surface, std::span<const TPixelAt> Pixels,
+    void RenderPixels(const TPixelStore& Store, const TSurface32& Surface, std::span<const TPixelAt> Pixels,
                       std::span<const TRect> Areas) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "replay/OutputSystem.h"
 
 #include "replay/AtomicFile.h"
+#include "replay/FileError.h"
 #include "replay/FileSink.h"
 #include "replay/Interrupt.h"
 

@@ -1,4 +1,4 @@
-#include "replay/ReplayRunner.h"
+#include "replay/RunEvents.h"
 
 #include "effects/Event.h"
 

@@ -1,4 +1,4 @@
-#include "replay/Replay.h"
+#include "replay/RunReplay.h"
 
 #include "picture/PictureSet.h"
 #include "platform/threads/WorkerPool.h"
@@ -8,7 +8,7 @@
 #include "replay/OutputFile.h"
 #include "replay/PngWriter.h"
 #include "replay/ReplayMessages.h"
-#include "replay/ReplayRunner.h"
+#include "replay/RunEvents.h"
 
 #include <new>
 #include <optional>
@@ -60,7 +60,7 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     }
 
-    const PixelStore& result = pictures.Work->Store();
+    const TPixelStore& result = pictures.Work->Store();
     try {
         if (OutputFormat(Options) == TOutputFormat::Png) {
             WriteOutput(Options.Out, EncodePng(result));
