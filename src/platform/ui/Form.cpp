@@ -19,7 +19,6 @@
 #include <qpa/qplatformwindow.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vell {
 
@@ -44,9 +43,10 @@ public:
     bool FrameApplied = false;
 
     // Once the frame is known, shrink the client area so that the outer
-    // frame has the position and size asked for, in device pixels: at a
-    // fractional scale, or with a frame of an odd number of device pixels,
-    // logical margins are rounded and would move the frame by a pixel.
+    // frame has the position and size asked for, in the platform window's
+    // own pixels, in which it reports the frame: at a fractional scale on
+    // X11, or with a frame of an odd number of device pixels, logical
+    // margins are rounded and would move the frame by a pixel.
     void ApplyFrame()
     {
         QWindow* window = windowHandle();
@@ -57,18 +57,17 @@ public:
         if (frame.isNull())
             return;
         FrameApplied = true;
-        const qreal ratio = window->devicePixelRatio();
-        const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };
-        const QRect client(device(Outer.left()) + frame.left(), device(Outer.top()) + frame.top(),
-                           std::max(1, device(Outer.width()) - frame.left() - frame.right()),
-                           std::max(1, device(Outer.height()) - frame.top() - frame.bottom()));
+        const TWindowScale scale = ScaleOf(*window);
+        const auto inNative = [&scale](int logical) { return NativeLength(logical, scale); };
+        const auto inLogical = [&scale](int length) { return LogicalLength(length, scale); };
+        const QRect client(inNative(Outer.left()) + frame.left(), inNative(Outer.top()) + frame.top(),
+                           std::max(1, inNative(Outer.width()) - frame.left() - frame.right()),
+                           std::max(1, inNative(Outer.height()) - frame.top() - frame.bottom()));
         // The logical geometry first, the nearest Qt can give; then, once
-        // showing has applied it, the exact device pixels. setPosition makes
+        // showing has applied it, the exact native pixels. setPosition makes
         // the position the client area's, as the native geometry gives it.
-        resize(std::max(1, static_cast<int>(std::lround(client.width() / ratio))),
-               std::max(1, static_cast<int>(std::lround(client.height() / ratio))));
-        window->setPosition(QPoint(static_cast<int>(std::lround(client.left() / ratio)),
-                                   static_cast<int>(std::lround(client.top() / ratio))));
+        resize(std::max(1, inLogical(client.width())), std::max(1, inLogical(client.height())));
+        window->setPosition(QPoint(inLogical(client.left()), inLogical(client.top())));
         QMetaObject::invokeMethod(
             this,
             [this, client] {

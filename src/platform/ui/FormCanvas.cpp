@@ -46,6 +46,27 @@ std::int32_t DeviceEdge(std::int32_t logical, std::int32_t logicalExtent, std::i
     return static_cast<std::int32_t>(std::lround(logical * ratio));
 }
 
+// Qt clips a paint to the widget's logical area times the scale, which can
+// end short of the client area's device pixels: 453 logical pixels at 3 are
+// 1359 device pixels, where a Wayland surface of 680 units at buffer scale 2
+// has 1360. What reaches the logical area's far edge reaches the client's.
+QRegion ReachFarEdges(const QRegion& clip, const QWidget& widget, qreal ratio, const TRect& client)
+{
+    const auto farX = static_cast<int>(widget.width() * ratio);
+    const auto farY = static_cast<int>(widget.height() * ratio);
+    if (client.Right <= farX && client.Bottom <= farY)
+        return clip;
+    QRegion reached;
+    for (QRect r : clip) {
+        if (r.left() + r.width() >= farX)
+            r.setRight(std::max(r.right(), client.Right - 1));
+        if (r.top() + r.height() >= farY)
+            r.setBottom(std::max(r.bottom(), client.Bottom - 1));
+        reached += r;
+    }
+    return reached;
+}
+
 std::uint32_t WindowPixel(const QWidget& widget)
 {
     return 0xFF000000u | widget.palette().color(QPalette::Window).rgb();
@@ -59,13 +80,18 @@ TRect TFormCanvas::ClipRect() const
     return FPainter ? Intersect(FPaintClip, client) : client;
 }
 
+TWindowScale ScaleOf(const QWindow& window)
+{
+    return {window.devicePixelRatio(), window.handle()->devicePixelRatio()};
+}
+
 TRect TFormCanvas::DeviceClientRect() const
 {
     const QWindow* window = FWidget.windowHandle();
     if (window && window->handle() && FWidget.isWindow()) {
         const QSize native = window->handle()->geometry().size();
         if (!native.isEmpty())
-            return Rect(0, 0, native.width(), native.height());
+            return DeviceClientArea(native.width(), native.height(), ScaleOf(*window));
     }
     const qreal ratio = FWidget.devicePixelRatioF();
     return Rect(0, 0, static_cast<std::int32_t>(std::lround(FWidget.width() * ratio)),
@@ -103,7 +129,8 @@ void TFormCanvas::BeginPaint(QPainter& painter, const TRect& clip)
             FDirect = TSurface32{image->bits(), image->bytesPerLine(), 0, 0};
             const QRect bounds(0, 0, image->width(), image->height());
             const QRegion system = engine->systemClip();
-            FDeviceClip = system.isEmpty() ? QRegion(bounds) : system & bounds;
+            FDeviceClip = system.isEmpty() ? QRegion(bounds)
+                                           : ReachFarEdges(system, FWidget, ratio, DeviceClientRect()) & bounds;
             return;
         }
     }

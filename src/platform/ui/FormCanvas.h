@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/StretchMap.h"
+#include "platform/ui/WindowScale.h"
 
 #include <QImage>
 #include <QRegion>
@@ -13,8 +14,12 @@
 
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace vell {
+
+// The scales of a window that has its platform window.
+TWindowScale ScaleOf(const QWindow& window);
 
 // The canvas of a form's client area. During a paint event it draws with
 // the event's painter, clipped to the area being repainted. Outside one, a
@@ -55,8 +60,8 @@ public:
     // paint a new image: on showing, hiding and resizing.
     void ForgetShown() noexcept { FShown.reset(); }
 
-    // The client area in device pixels: the native window's own size, which
-    // at a fractional scale need not be the logical size times the scale.
+    // The client area in device pixels, from the platform window's size
+    // (DeviceClientArea).
     TRect DeviceClientRect() const;
 
 private:
