@@ -15,5 +15,7 @@ inline constexpr std::string_view BitmapTooLarge = "Bitmap image is too large";
 inline constexpr std::string_view OutOfTimers = "Not enough timers available";
 inline constexpr std::string_view OutOfMemory = "Out of memory";
 inline constexpr std::string_view UnknownFailure = "Unknown exception";
+inline constexpr std::string_view NoDisplay =
+    "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); vell-replay needs none";
 
 } // namespace vell::messages

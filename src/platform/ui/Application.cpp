@@ -6,10 +6,16 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QString>
+#include <QSvgRenderer>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <string>
 
@@ -23,6 +29,37 @@ TApplication theApplication;
 int qtArgc = 1;
 char qtProgramName[] = "vell";
 char* qtArgv[] = {qtProgramName, nullptr};
+
+// Whether Qt has a display to find: without one it would end the program
+// with advice to reinstall it.
+bool DisplayNamed()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+// The icon theme's icon of the program, as installed with its menu entry;
+// else the same picture drawn from the copy built into the program, at the
+// theme's usual sizes.
+QIcon ProgramIcon()
+{
+    const QString name = QStringLiteral(VELL_APP_ID);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    QSvgRenderer picture(QStringLiteral(":/icons/vell.svg"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        picture.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -55,7 +92,15 @@ void TApplication::Initialize()
 {
     if (FQt || QCoreApplication::instance())
         return;
+    if (!DisplayNamed()) {
+        std::cerr << qtProgramName << ": " << messages::NoDisplay << '\n';
+        std::exit(EXIT_FAILURE);
+    }
+    // The menu entry's name: the Wayland app_id, by which the desktop finds
+    // the entry's name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELL_APP_ID));
     FQt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    QApplication::setWindowIcon(ProgramIcon());
     // Only the main form's close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
