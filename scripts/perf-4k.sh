@@ -58,6 +58,9 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Qt's runtime folder, private as it asks; without one it warns at start-up.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 "$build/tools/vell-samples" "$work/small"
 for name in landscape leafs; do
   convert "$work/small/$name.bmp" -scale '3840x2160!' -alpha off -type TrueColor "BMP3:$work/$name.bmp"
