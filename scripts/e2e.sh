@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End to end under Xvfb: makes the sample pictures in a fresh folder, starts
-# vell there, drags the upper slider, clicks Blur and Light, ticks Noise,
-# takes a screenshot and checks it shows the picture and the controls,
-# presses Light from the keyboard with the keypad's Enter and checks that the
-# picture changed, then closes the window and checks the exit code.
+# vell there, checks that its X11 class is the menu entry's StartupWMClass
+# and that it has an icon, drags the upper slider, clicks Blur and Light,
+# ticks Noise, takes a screenshot and checks it shows the picture and the
+# controls, presses Light from the keyboard with the keypad's Enter and checks
+# that the picture changed, then closes the window and checks the exit code.
 #   e2e.sh [--window-shot FILE]   also saves the window just after the blend
 # VELL_BUILD_DIR picks the build folder (default build/); VELL_E2E_TRACE=1
 # traces the steps.
@@ -20,9 +21,14 @@ pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/^[^(]*(\([0
 # The steps in the window: this script again, inside Xvfb, in the folder of
 # pictures.
 drive() {
-  local vell=$1 shot_out=$2
+  local vell=$1 shot_out=$2 wm_class=$3
   "$vell" & pid=$!
   window_open "$pid"
+  # What a task bar matches with the menu entry: the class, and an icon.
+  local class
+  class=$(xprop -id "$wid" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+  [ "$class" = "$wm_class" ] || fail "the window's class is \"$class\", the menu entry's StartupWMClass \"$wm_class\""
+  xprop -id "$wid" -len 8 _NET_WM_ICON | grep -q 'Icon (' || fail "the window has no icon"
 
   step start
   window_drag_upper_slider 20 40 60 80
@@ -77,6 +83,11 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Qt's runtime folder, private as it asks; without one it warns at start-up.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 "$build/tools/vell-samples" "$work"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/packaging/vell.desktop.in")
 cd "$work"
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash ${VELL_E2E_TRACE:+-x} "$self" --in-xvfb "$build/src/app/vell" "$shot_out"
+timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash ${VELL_E2E_TRACE:+-x} "$self" --in-xvfb "$build/src/app/vell" \
+  "$shot_out" "$wm_class"
