@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev libxcb1-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-wayland libxcb1-dev libgl-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils imagemagick xdotool weston
   libpng-dev librsvg2-bin desktop-file-utils appstream man-db lintian
   g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
   g++-mingw-w64-x86-64-posix wine wine64

@@ -2,11 +2,11 @@
 # Builds everything and runs the tests: the normal build, then vell-replay
 # on other processors against the native one, then the tests that need no
 # display again under AddressSanitizer and UBSan, then the BMP reader's fuzz
-# target over its seeds, then the window end to end under Xvfb, then the
-# Debian package made, validated, installed into a throwaway root and
-# removed. Each configuration is a preset of CMakePresets.json; nothing
-# outside the build folders changes (except under CI=true, see
-# package-check.sh).
+# target over its seeds, then the window end to end under Xvfb and on
+# Wayland under weston, then the Debian package made, validated, installed
+# into a throwaway root and removed. Each configuration is a preset of
+# CMakePresets.json; nothing outside the build folders changes (except under
+# CI=true, see package-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -33,5 +33,6 @@ rm -f "$fuzz_log"
 echo "fuzz seeds: ok"
 
 scripts/e2e.sh
+scripts/e2e-wayland.sh
 
 scripts/package-check.sh
