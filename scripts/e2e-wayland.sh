@@ -7,8 +7,9 @@
 # scene graph, then compositor screenshots of the whole client area, device
 # pixel for device pixel, against the picture mapped by the stretch rule: the
 # landscape on opening, vell-replay's picture after a slider key and after a
-# click on Light, and again once the window is maximised. Alt+F4 must end
-# vell with exit code 0.
+# click on Light, and again once the window is maximised and restored; then
+# what some ticks of Noise drew pixel by pixel against a whole redraw of the
+# same picture. Alt+F4 must end vell with exit code 0.
 #   e2e-wayland.sh [--shots DIR]   keeps each run's screenshots on opening
 #                                  and maximised in DIR
 # VELL_BUILD_DIR picks the build folder (default build/); VELL_E2E_KEEP=1
@@ -131,17 +132,42 @@ run() {
       'BEGIN { printf "%d %d", cx * s + x * d, cy * s + y * d }'
   }
 
+  # client_shot FILE: a compositor screenshot of the client area, the
+  # controls blacked out, in FILE; the whole screenshot in $dir/taken.png.
+  client_shot() {
+    local taken
+    rm -rf "$dir/shots"; mkdir "$dir/shots"
+    (cd "$dir/shots" && weston-screenshooter >/dev/null 2>&1) || return 1
+    taken=$(ls "$dir"/shots/*.png 2>/dev/null | head -1)
+    [ -n "$taken" ] || return 1
+    mv "$taken" "$dir/taken.png"
+    convert "$dir/taken.png" -crop "$(((cx2 - cx) * scale))x$(((cy2 - cy) * scale))+$((cx * scale))+$((cy * scale))" \
+      +repage -fill black "${mask[@]}" "$1"
+  }
+  # matches WHAT EXPECTED: screenshots until the client area is EXPECTED.
+  matches() {
+    local differ=""
+    for _ in $(seq 20); do
+      if client_shot "$dir/shot.png"; then
+        differ=$(compare -metric AE "$2" "$dir/shot.png" null: 2>&1 || true)
+        [ "$differ" = 0 ] && return 0
+      fi
+      sleep 0.2
+    done
+    fail "$name: $1: $differ of the client area's $(((cx2 - cx) * scale)) x $(((cy2 - cy) * scale)) device pixels differ"
+  }
   # check_picture WHAT EVENTS...: the client area shows what vell-replay
   # makes of EVENTS (the landscape for none), mapped onto it.
   check_picture() {
     local what=$1; shift
-    local expected=$dir/expected.png shot=$dir/shot.png
+    local expected=$dir/expected.png
     if [ $# -eq 0 ]; then
       cp "$work/pictures/landscape.bmp" "$dir/work.bmp"
     else
       "$build/tools/vell-replay" --dir "$work/pictures" -o "$dir/work.bmp" "$@" >/dev/null
     fi
-    local cw=$(((cx2 - cx) * scale)) ch=$(((cy2 - cy) * scale)) mask=() r
+    local cw=$(((cx2 - cx) * scale)) ch=$(((cy2 - cy) * scale)) r
+    mask=()
     for r in "${controls[@]}"; do
       read -r l t w h <<<"$r"
       # At a fractional QT_SCALE_FACTOR Qt rounds a control's rectangle in
@@ -152,24 +178,11 @@ run() {
     done
     convert "$dir/work.bmp" ppm:- | "$root/scripts/stretch.pl" "$cw" "$ch" \
       | convert ppm:- -fill black "${mask[@]}" "$expected"
-    local differ=""
-    for _ in $(seq 20); do
-      rm -f "$dir"/shots/*; mkdir -p "$dir/shots"
-      (cd "$dir/shots" && weston-screenshooter >/dev/null 2>&1) || true
-      local taken=$(ls "$dir"/shots/*.png 2>/dev/null | head -1)
-      if [ -n "$taken" ]; then
-        convert "$taken" -crop "${cw}x${ch}+$((cx * scale))+$((cy * scale))" +repage \
-          -fill black "${mask[@]}" "$shot"
-        differ=$(compare -metric AE "$expected" "$shot" null: 2>&1 || true)
-        [ "$differ" = 0 ] && { mv "$taken" "$dir/matched.png"; return 0; }
-      fi
-      sleep 0.2
-    done
-    fail "$name: $what: $differ of the client area's ${cw} x ${ch} device pixels differ"
+    matches "$what" "$expected"
   }
 
   check_picture "on opening"
-  [ -z "$shots" ] || cp "$dir/matched.png" "$shots/$name.png"
+  [ -z "$shots" ] || cp "$dir/taken.png" "$shots/$name.png"
   echo "e2e-wayland: $name: $((ox2 - ox)) x $((oy2 - oy)) window, client area $(((cx2 - cx) * scale)) x $(((cy2 - cy) * scale)) device pixels, app_id $app_id"
 
   # Focus is on Blur; Tab takes it to the upper slider.
@@ -179,13 +192,31 @@ run() {
   hide_pointer
   check_picture "after Light" blend=1 light
 
-  # The frame's maximise box, 40 units left of its right edge.
-  xdotool mousemove $(((ox2 - 40) * scale)) $(((oy + 15) * scale)) sleep 0.2 click 1
-  maximised() { window_shown && geometry && [ $((ox2 - ox)) -eq "$output_w" ]; }
-  until_ok 50 maximised || fail "$name: the window was not maximised"
-  hide_pointer
+  # maximise WIDTH: clicks the frame's maximise box, 40 units left of its
+  # right edge, and waits for the outer width.
+  maximise() {
+    xdotool mousemove $(((ox2 - 40) * scale)) $(((oy + 15) * scale)) sleep 0.2 click 1
+    sized() { window_shown && geometry && [ $((ox2 - ox)) -eq "$1" ]; }
+    until_ok 50 sized "$1" || fail "$name: the window did not become $1 wide"
+    hide_pointer
+  }
+  maximise "$output_w"
   check_picture "maximised" blend=1 light
-  [ -z "$shots" ] || cp "$dir/matched.png" "$shots/$name-maximised.png"
+  [ -z "$shots" ] || cp "$dir/taken.png" "$shots/$name-maximised.png"
+  maximise "$want_w"
+  check_picture "restored" blend=1 light
+
+  # Noise draws only the pixels each tick changes: what that leaves on the
+  # screen must be what a whole redraw of the same picture shows.
+  xdotool mousemove $(device 213 14) sleep 0.2 click 1 sleep 0.5 click 1
+  hide_pointer
+  sleep 0.3
+  client_shot "$dir/ticked.png" || fail "$name: no screenshot"
+  compare -metric AE "$dir/expected.png" "$dir/ticked.png" null: >/dev/null 2>&1 \
+    && fail "$name: Noise changed nothing"
+  maximise "$output_w"
+  maximise "$want_w"
+  matches "the pixels Noise drew, against a whole redraw" "$dir/ticked.png"
 
   xdotool key alt+F4
   until_ok 50 eval '! kill -0 "$vell" 2>/dev/null' || fail "$name: the window did not close"
