@@ -16,6 +16,9 @@
 # keeps the work folder with every log and picture, and names it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The points to click in the controls.
+# shellcheck source=lib/window.sh
+. "$root/scripts/lib/window.sh"
 build=${VELL_BUILD_DIR:-$root/build}
 shots=""
 if [ "${1:-}" = "--shots" ]; then
@@ -188,7 +191,8 @@ run() {
   # Focus is on Blur; Tab takes it to the upper slider.
   xdotool key Tab Right
   check_picture "after a slider key" blend=1
-  xdotool mousemove $(device 184 40) sleep 0.2 click 1
+  # shellcheck disable=SC2086 # "X Y"
+  xdotool mousemove $(device ${control[light]}) sleep 0.2 click 1
   hide_pointer
   check_picture "after Light" blend=1 light
 
@@ -208,7 +212,8 @@ run() {
 
   # Noise draws only the pixels each tick changes: what that leaves on the
   # screen must be what a whole redraw of the same picture shows.
-  xdotool mousemove $(device 213 14) sleep 0.2 click 1 sleep 0.5 click 1
+  # shellcheck disable=SC2086 # "X Y"
+  xdotool mousemove $(device ${control[noise]}) sleep 0.2 click 1 sleep 0.5 click 1
   hide_pointer
   sleep 0.3
   client_shot "$dir/ticked.png" || fail "$name: no screenshot"
