@@ -17,7 +17,7 @@
 #include "platform/threads/WorkerPool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FormCanvas.h"
+#include "platform/ui/qt/FormCanvas.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Stretch.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/FormCanvas.h"
+#include "platform/ui/qt/FormCanvas.h"
 #include "ui/UiSupport.h"
 
 #include <QBackingStore>

@@ -1,4 +1,4 @@
-#include "platform/ui/FormCanvas.h"
+#include "platform/ui/qt/FormCanvas.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ChangeJournal.h"

@@ -2,9 +2,9 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/FormCanvas.h"
-#include "platform/ui/PictureAccessible.h"
-#include "platform/ui/X11Geometry.h"
+#include "platform/ui/qt/FormCanvas.h"
+#include "platform/ui/qt/PictureAccessible.h"
+#include "platform/ui/qt/X11Geometry.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

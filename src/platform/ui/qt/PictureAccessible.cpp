@@ -1,4 +1,4 @@
-#include "platform/ui/PictureAccessible.h"
+#include "platform/ui/qt/PictureAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "platform/ui/X11Geometry.h"
+#include "platform/ui/qt/X11Geometry.h"
 
 #include <QWindow>
 
