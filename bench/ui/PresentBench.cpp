@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/qt/FormCanvas.h"
+#include "platform/ui/qt/Native.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -122,7 +123,7 @@ void BM_RepaintWithoutPicture(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        form.Widget()->repaint();
+        Widget(form)->repaint();
         benchmark::ClobberMemory();
     }
 }

@@ -104,13 +104,13 @@ TEST_P(StartUpTest, ReportsOneFailureAndOpensWithWhatItHas)
     Form_vell->Show();
     test::ProcessFor(20);
     Form_vell->TrackBar1->SetFocus();
-    QTest::keyClick(Form_vell->TrackBar1->Widget(), Qt::Key_PageUp);
+    QTest::keyClick(Widget(*Form_vell->TrackBar1), Qt::Key_PageUp);
     Form_vell->TrackBar3->SetFocus();
-    QTest::keyClick(Form_vell->TrackBar3->Widget(), Qt::Key_PageDown);
+    QTest::keyClick(Widget(*Form_vell->TrackBar3), Qt::Key_PageDown);
     Form_vell->button_blur->Click();
     Form_vell->Button2->Click();
     Form_vell->Button1Click(Form_vell->Timer1);
-    Form_vell->Widget()->repaint();
+    Widget(*Form_vell)->repaint();
     EXPECT_EQ(errors.Messages.size(), c.Message ? 1u : 0u);
     Form_vell->Close();
 }

@@ -36,7 +36,7 @@ void MakePictures(TPictureSet& pictures)
 // end-of-movement event. A thumb already there only ends a movement.
 void Drag(TTrackBar& bar, std::int32_t position)
 {
-    auto& slider = *static_cast<QSlider*>(bar.Widget());
+    auto& slider = *static_cast<QSlider*>(Widget(bar));
     slider.setSliderDown(true);
     slider.setSliderPosition(position);
     slider.setSliderDown(false);
@@ -53,7 +53,7 @@ void Ticks(TForm_vell& form, std::int32_t count)
         if (++ticks == count)
             form.CheckBox1->SetChecked(false);
     };
-    QTest::keyClick(form.CheckBox1->Widget(), Qt::Key_Space);
+    QTest::keyClick(Widget(*form.CheckBox1), Qt::Key_Space);
     EXPECT_TRUE(ProcessUntil([&] { return ticks >= count; }, 10000));
     form.Timer1->OnTimer = handler;
     EXPECT_EQ(ticks, count);
@@ -76,10 +76,10 @@ void Drive(TForm_vell& form, const replay::TReplayEvent& event)
             Drag(*form.TrackBar3, event.Event.Position);
             break;
         case TEventKind::Blur:
-            QTest::mouseClick(form.button_blur->Widget(), Qt::LeftButton);
+            QTest::mouseClick(Widget(*form.button_blur), Qt::LeftButton);
             break;
         case TEventKind::Light:
-            QTest::mouseClick(form.Button2->Widget(), Qt::LeftButton);
+            QTest::mouseClick(Widget(*form.Button2), Qt::LeftButton);
             break;
         case TEventKind::Tick:
             break;

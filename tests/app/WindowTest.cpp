@@ -49,7 +49,7 @@ protected:
     // nearest-neighbour mapping of the whole of Work.
     void ExpectPresented()
     {
-        const QImage shown = test::Presented(*form->Widget());
+        const QImage shown = test::Presented(*Widget(*form));
         const TRastrum& work = *form->Work;
         const std::int32_t width = form->ClientWidth(), height = form->ClientHeight();
         for (std::int32_t y = 60; y < height; y += 3)
@@ -60,12 +60,12 @@ protected:
             }
     }
 
-    QSlider& Slider(TTrackBar* bar) { return *static_cast<QSlider*>(bar->Widget()); }
+    QSlider& Slider(TTrackBar* bar) { return *static_cast<QSlider*>(Widget(*bar)); }
 
     void PressKey(TControl* control, Qt::Key key)
     {
         control->SetFocus();
-        QTest::keyClick(control->Widget(), key);
+        QTest::keyClick(Widget(*control), key);
     }
 
     test::ErrorLog errors;
@@ -91,7 +91,7 @@ const TControlLayout WindowLayout[] = {
 
 TEST_F(WindowTest, LayoutIsTheWindowsOwn)
 {
-    QWidget& window = *form->Widget();
+    QWidget& window = *Widget(*form);
     EXPECT_EQ(window.windowTitle(), "Form_vell");
     EXPECT_EQ(window.frameGeometry(), QRect(200, 111, 457, 402));
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
@@ -149,12 +149,12 @@ TEST_F(WindowTest, AssistiveTechnologyReadsANameForEveryControlAndThePicture)
         {form->CheckBox1, QAccessible::CheckBox, "Noise", ""},
         {form->Button2, QAccessible::Button, "Light", ""},
     };
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form->Widget());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Widget(*form));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->text(QAccessible::Name), "Form_vell") << "the window keeps its caption";
     ASSERT_EQ(window->childCount(), static_cast<int>(std::size(controls)) + 1);
     for (const Expected& c : controls) {
-        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.Control->Widget());
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Widget(*c.Control));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->role(), c.Role) << c.Name.toStdString();
         EXPECT_EQ(control->text(QAccessible::Name), c.Name);
@@ -171,17 +171,17 @@ TEST_F(WindowTest, AssistiveTechnologyReadsANameForEveryControlAndThePicture)
     EXPECT_EQ(picture->text(QAccessible::Description), "The landscape with the effects applied, stretched over the window.");
     EXPECT_EQ(picture->parent(), window);
     EXPECT_EQ(window->indexOfChild(picture), window->childCount() - 1);
-    const QPoint origin = form->Widget()->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(picture->rect(), QRect(origin, form->Widget()->size()));
+    const QPoint origin = Widget(*form)->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(picture->rect(), QRect(origin, Widget(*form)->size()));
     // A point over a control finds the control, any other the picture.
-    EXPECT_EQ(window->childAt(origin.x() + 180, origin.y() + 10), QAccessible::queryAccessibleInterface(form->button_blur->Widget()));
+    EXPECT_EQ(window->childAt(origin.x() + 180, origin.y() + 10), QAccessible::queryAccessibleInterface(Widget(*form->button_blur)));
     EXPECT_EQ(window->childAt(origin.x() + 200, origin.y() + 200), picture);
 }
 
 TEST_F(WindowTest, FocusStartsOnBlurAndTabFollowsTheTabOrder)
 {
     EXPECT_EQ(form->ActiveControl(), form->button_blur);
-    QTest::keyClick(form->button_blur->Widget(), Qt::Key_Tab);
+    QTest::keyClick(Widget(*form->button_blur), Qt::Key_Tab);
     EXPECT_EQ(form->ActiveControl(), form->TrackBar1);
 }
 
@@ -194,7 +194,7 @@ TEST_F(WindowTest, StartUpShowsTheLandscapeStretchedOverTheClientArea)
 TEST_F(WindowTest, ResizingDrawsThePictureAtTheNewSizeOverTheWholeClientArea)
 {
     for (const QSize size : {QSize(600, 450), QSize(300, 200), QSize(320, 500)}) {
-        form->Widget()->resize(size);
+        Widget(*form)->resize(size);
         test::ProcessFor(30);
         SCOPED_TRACE(size.width());
         ExpectPresented();
@@ -203,15 +203,15 @@ TEST_F(WindowTest, ResizingDrawsThePictureAtTheNewSizeOverTheWholeClientArea)
 
 TEST_F(WindowTest, RepaintingPartOfTheWindowDrawsThatPartOfTheSameMapping)
 {
-    const QImage before = test::Presented(*form->Widget());
+    const QImage before = test::Presented(*Widget(*form));
     // Change Work without presenting it, then repaint one corner.
     TRastrum& work = *form->Work;
     for (std::int32_t y = 0; y < work.Height(); ++y)
         for (std::int32_t x = 0; x < work.Width(); ++x)
             work.WritePixel(x, y, {1, 2, 3});
     const QRect corner(300, 250, 100, 80);
-    form->Widget()->repaint(corner);
-    const QImage after = test::Presented(*form->Widget());
+    Widget(*form)->repaint(corner);
+    const QImage after = test::Presented(*Widget(*form));
     for (std::int32_t y = 60; y < form->ClientHeight(); y += 5)
         for (std::int32_t x = 0; x < form->ClientWidth(); x += 5) {
             const QRgb expected = corner.contains(x, y) ? qRgb(3, 2, 1) : before.pixel(x, y);
@@ -229,7 +229,7 @@ TEST_F(WindowTest, PresentingANoiseTickRedrawsThePixelsItWroteAlone)
     form->Work = MakePattern(640, 480, 1);
     TRastrum& work = *form->Work;
     form->PresentWork();
-    const QImage before = test::Presented(*form->Widget());
+    const QImage before = test::Presented(*Widget(*form));
     const std::int32_t width = form->ClientWidth(), height = form->ClientHeight();
     const auto source = [&](std::int32_t x, std::int32_t y) {
         return TPixelAt{NearestSourceIndex(x, width, work.Width()), NearestSourceIndex(y, height, work.Height())};
@@ -253,7 +253,7 @@ TEST_F(WindowTest, PresentingANoiseTickRedrawsThePixelsItWroteAlone)
     at[0] = 7, at[1] = 8, at[2] = 9;
 
     form->Button1Click(form->Timer1);
-    const QImage after = test::Presented(*form->Widget());
+    const QImage after = test::Presented(*Widget(*form));
     for (std::int32_t y = 60; y < height; y += 2)
         for (std::int32_t x = 0; x < width; x += 2) {
             const TPixelAt from = source(x, y);
@@ -280,11 +280,11 @@ TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
 
     const auto expectOpaque = [&](const char* when) {
         SCOPED_TRACE(when);
-        const QImage shown = test::Presented(*form->Widget());
+        const QImage shown = test::Presented(*Widget(*form));
         EXPECT_EQ(shown.pixel(form->ClientWidth() / 2, form->ClientHeight() / 2), picture);
         EXPECT_EQ(shown.pixel(0, 52), picture) << "right below the lower slider";
         for (TControl* control : controls) {
-            const QRect area = control->Widget()->geometry();
+            const QRect area = Widget(*control)->geometry();
             int seen = 0;
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
@@ -292,13 +292,13 @@ TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
             EXPECT_EQ(seen, 0) << "picture pixels inside the control at " << area.x() << "," << area.y();
             // The corner lies outside every control's drawing: the background.
             const QPalette::ColorRole role = dynamic_cast<TButton*>(control) ? QPalette::Button : QPalette::Window;
-            EXPECT_EQ(shown.pixel(area.topLeft()), control->Widget()->palette().color(role).rgb())
+            EXPECT_EQ(shown.pixel(area.topLeft()), Widget(*control)->palette().color(role).rgb())
                 << "corner of the control at " << area.x() << "," << area.y();
         }
     };
     form->PresentWork();
     expectOpaque("presented");
-    form->Widget()->resize(500, 430);
+    Widget(*form)->resize(500, 430);
     test::ProcessFor(30);
     expectOpaque("resized");
 
@@ -309,15 +309,15 @@ TEST_F(WindowTest, ControlsPaintTheirWholeRectangleAndThePictureGoesAroundThem)
         ++ticks;
         handler(sender);
     };
-    QTest::keyClick(form->CheckBox1->Widget(), Qt::Key_Space);
+    QTest::keyClick(Widget(*form->CheckBox1), Qt::Key_Space);
     ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 2; }));
-    const QImage before = test::Presented(*form->Widget());
+    const QImage before = test::Presented(*Widget(*form));
     ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 5; }));
-    const QImage after = test::Presented(*form->Widget());
+    const QImage after = test::Presented(*Widget(*form));
     form->CheckBox1->SetChecked(false);
     EXPECT_NE(before.copy(0, 60, 400, 300), after.copy(0, 60, 400, 300)) << "the noise reached the window";
     for (TControl* control : controls) {
-        const QRect area = control->Widget()->geometry();
+        const QRect area = Widget(*control)->geometry();
         EXPECT_EQ(before.copy(area), after.copy(area)) << "the control at " << area.x() << "," << area.y();
     }
 }
@@ -368,13 +368,13 @@ TEST_F(WindowTest, ASliderPassAskedForAgainOnUnchangedPicturesIsSkipped)
         SCOPED_TRACE(slider.Name);
         const auto move = [&] {
             slider.Bar->SetFocus();
-            QTest::keyPress(slider.Bar->Widget(), slider.Away);
+            QTest::keyPress(Widget(*slider.Bar), slider.Away);
         };
         // Whether the end of the movement ran the pass: a pass that runs
         // writes Work.
         const auto endRuns = [&] {
             const std::uint64_t version = form->Work->Version();
-            QTest::keyRelease(slider.Bar->Widget(), slider.Away);
+            QTest::keyRelease(Widget(*slider.Bar), slider.Away);
             return form->Work->Version() != version;
         };
         move();
@@ -407,7 +407,7 @@ TEST_F(WindowTest, SliderEventAfterABlurRestoresTheBlendExactly)
     ASSERT_EQ(form->TrackBar1->Position(), 2);
     const auto blended = MakeCopy(*form->Work);
 
-    QTest::keyClick(form->button_blur->Widget(), Qt::Key_Space);
+    QTest::keyClick(Widget(*form->button_blur), Qt::Key_Space);
     auto blurred = MakeCopy(*blended);
     Blur(form->Landscape.get(), blurred.get());
     EXPECT_EQ(Pixels(*form->Work), Pixels(*blurred));
@@ -416,7 +416,7 @@ TEST_F(WindowTest, SliderEventAfterABlurRestoresTheBlendExactly)
 
     // The end of a movement at the same position blends again.
     form->TrackBar1->SetFocus();
-    QTest::keyRelease(form->TrackBar1->Widget(), Qt::Key_Right);
+    QTest::keyRelease(Widget(*form->TrackBar1), Qt::Key_Right);
     EXPECT_EQ(Pixels(*form->Work, 50, 40), Pixels(*blended, 50, 40));
     ExpectPresented();
 }
@@ -449,7 +449,7 @@ TEST_F(WindowTest, NoiseBoxSwitchesTheTimerAndClosingStopsItBeforeThePicturesGo)
             ++ticksWithoutPictures;
         handler(sender);
     };
-    QTest::keyClick(form->CheckBox1->Widget(), Qt::Key_Space);
+    QTest::keyClick(Widget(*form->CheckBox1), Qt::Key_Space);
     ASSERT_TRUE(form->CheckBox1->Checked());
     EXPECT_TRUE(form->Timer1->Enabled());
     ASSERT_TRUE(test::ProcessUntil([&] { return ticks >= 3; }));
@@ -482,8 +482,8 @@ TEST_F(WindowTest, HandlersAndPaintingSkipAbsentAndEmptyPictures)
     form->button_blur->Click();
     form->Button2->Click();
     form->Button1Click(form->Timer1);
-    form->Widget()->repaint();
-    const QImage shown = test::Presented(*form->Widget());
+    Widget(*form)->repaint();
+    const QImage shown = test::Presented(*Widget(*form));
     EXPECT_EQ(shown.pixel(200, 200), qRgb(255, 255, 255));
     EXPECT_TRUE(errors.Messages.empty());
     form->Close();

@@ -128,7 +128,7 @@ TEST(ApplicationTest, RunEndsWhenTheMainFormCloses)
     };
     form->OnCreate = nullptr;
     // Closed from inside the loop, as the user would.
-    auto* button = form->Widget();
+    auto* button = Widget(*form);
     QMetaObject::invokeMethod(button, [form] { form->Close(); }, Qt::QueuedConnection);
     Application->Run();
     EXPECT_EQ(closes, 1);

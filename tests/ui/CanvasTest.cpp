@@ -61,7 +61,7 @@ protected:
 
 TEST_F(CanvasTest, PaintingMapsThePictureNearestNeighbourOverTheClientArea)
 {
-    ExpectMapping(form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
+    ExpectMapping(Widget(form)->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
 }
 
 // Counts the paint events a widget gets.
@@ -82,7 +82,7 @@ TEST_F(CanvasTest, CopiesOutsidePaintingAreShownByOneDrawOnceTheLoopHasRun)
 {
     test::ProcessFor(20);
     const int paintsBefore = paints;
-    PaintCounter counter(*form.Widget());
+    PaintCounter counter(*Widget(form));
     const TRect client = form.ClientRect();
     const QPoint inside(NearestSourceIndex(2, 5, client.Width()) + client.Width() / 10, client.Height() / 2);
     form.Canvas()->CopyRect(client, *picture->Canvas(), Rect(0, 0, 5, 3));
@@ -92,7 +92,7 @@ TEST_F(CanvasTest, CopiesOutsidePaintingAreShownByOneDrawOnceTheLoopHasRun)
     test::ProcessFor(20);
     EXPECT_EQ(counter.Paints, 1);
     EXPECT_EQ(paints, paintsBefore) << "the copies draw themselves, not through OnPaint";
-    EXPECT_EQ(qGreen(test::Presented(*form.Widget()).pixel(inside)), 0);
+    EXPECT_EQ(qGreen(test::Presented(*Widget(form)).pixel(inside)), 0);
 }
 
 // A copy waiting for its paint is forgotten when the form is hidden, so
@@ -101,11 +101,11 @@ TEST_F(CanvasTest, HidingTheFormDropsTheCopiesThatWait)
 {
     auto gone = Pattern();
     form.Canvas()->CopyRect(form.ClientRect(), *gone->Canvas(), Rect(0, 0, 5, 3));
-    form.Widget()->hide();
+    Widget(form)->hide();
     gone.reset();
     form.Show();
     test::ProcessFor(20);
-    ExpectMapping(form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
+    ExpectMapping(Widget(form)->grab().toImage().convertToFormat(QImage::Format_RGB32), form.ClientRect());
 }
 
 TEST_F(CanvasTest, ClipRectIsTheRepaintedAreaWhilePaintingAndTheClientAreaOtherwise)
@@ -113,7 +113,7 @@ TEST_F(CanvasTest, ClipRectIsTheRepaintedAreaWhilePaintingAndTheClientAreaOtherw
     EXPECT_EQ(form.Canvas()->ClipRect(), form.ClientRect());
     TRect seen;
     form.OnPaint = [&](TObject*) { seen = form.Canvas()->ClipRect(); };
-    form.Widget()->repaint(10, 20, 30, 5);
+    Widget(form)->repaint(10, 20, 30, 5);
     EXPECT_EQ(seen, Rect(10, 20, 40, 25));
 }
 
@@ -122,7 +122,7 @@ TEST_F(CanvasTest, OuterSizeIncludesTheFrame)
 {
     EXPECT_EQ(form.Width(), 101);
     EXPECT_EQ(form.Height(), 67);
-    const QMargins frame = form.Widget()->windowHandle()->frameMargins();
+    const QMargins frame = Widget(form)->windowHandle()->frameMargins();
     EXPECT_EQ(form.ClientWidth(), 101 - frame.left() - frame.right());
     EXPECT_EQ(form.ClientHeight(), 67 - frame.top() - frame.bottom());
 }

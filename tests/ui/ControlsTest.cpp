@@ -64,7 +64,7 @@ protected:
         form = std::make_unique<ControlsForm>();
         form->Show();
         test::ProcessFor(20);
-        slider = static_cast<QSlider*>(form->Bar->Widget());
+        slider = static_cast<QSlider*>(Widget(*form->Bar));
     }
     // Where the style puts the thumb at a position.
     QRect HandleAt(int position) const
@@ -144,7 +144,7 @@ TEST_P(ButtonKeyTest, FocusedButtonClicksOnSpaceReturnAndKeypadEnterAlone)
 {
     const ButtonKeyCase& c = GetParam();
     form->Button->SetFocus();
-    QTest::keyClick(form->Button->Widget(), c.Key, c.Modifiers);
+    QTest::keyClick(Widget(*form->Button), c.Key, c.Modifiers);
     EXPECT_EQ(form->Clicks, c.Clicks);
 }
 
@@ -298,8 +298,8 @@ TEST_F(ControlsTest, CheckBoxClicksOnEveryChangeOfItsTick)
     EXPECT_EQ(clicks, 1);
     form->Box->SetChecked(true);
     EXPECT_EQ(clicks, 1) << "no change, no click";
-    form->Box->Widget()->setFocus();
-    QTest::keyClick(form->Box->Widget(), Qt::Key_Space);
+    Widget(*form->Box)->setFocus();
+    QTest::keyClick(Widget(*form->Box), Qt::Key_Space);
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(form->Box->Checked());
 }

@@ -59,7 +59,7 @@ protected:
             form.Canvas()->CopyRect(form.ClientRect(), *picture.Canvas(), Rect(0, 0, PictureWidth, PictureHeight));
         };
         form.Show();
-        form.Widget()->showFullScreen();
+        Widget(form)->showFullScreen();
         test::ProcessUntil([this] { return canvas().DeviceClientRect() == Rect(0, 0, DeviceWidth, DeviceHeight); });
         test::ProcessFor(20);
     }
@@ -71,10 +71,10 @@ protected:
 
 TEST_F(DevicePixelsTest, TheMappingCoversExactlyTheDevicePixelClientArea)
 {
-    ASSERT_NE(form.Widget()->devicePixelRatioF(), 1.0) << "run with QT_SCALE_FACTOR set";
+    ASSERT_NE(Widget(form)->devicePixelRatioF(), 1.0) << "run with QT_SCALE_FACTOR set";
     ASSERT_EQ(canvas().DeviceClientRect(), Rect(0, 0, DeviceWidth, DeviceHeight));
-    form.Widget()->repaint();
-    const QImage shown = BackingStore(*form.Widget());
+    Widget(form)->repaint();
+    const QImage shown = BackingStore(*Widget(form));
     ASSERT_GE(shown.width(), DeviceWidth);
     ASSERT_GE(shown.height(), DeviceHeight);
     for (std::int32_t y = 0; y < DeviceHeight; ++y)
@@ -84,12 +84,12 @@ TEST_F(DevicePixelsTest, TheMappingCoversExactlyTheDevicePixelClientArea)
 
 TEST_F(DevicePixelsTest, ARepaintedPartShowsThatPartOfTheSameDeviceMapping)
 {
-    form.Widget()->repaint();
-    const QImage before = BackingStore(*form.Widget());
+    Widget(form)->repaint();
+    const QImage before = BackingStore(*Widget(form));
     Paint(picture, 3);
     const QRect part(101, 67, 211, 150); // logical, odd edges on purpose
-    form.Widget()->repaint(part);
-    const QImage after = BackingStore(*form.Widget());
+    Widget(form)->repaint(part);
+    const QImage after = BackingStore(*Widget(form));
     int changed = 0;
     for (std::int32_t y = 0; y < DeviceHeight; ++y)
         for (std::int32_t x = 0; x < DeviceWidth; ++x) {
@@ -99,7 +99,7 @@ TEST_F(DevicePixelsTest, ARepaintedPartShowsThatPartOfTheSameDeviceMapping)
                 ASSERT_EQ(now, Mapped(picture, x, y)) << "at " << x << "," << y;
             }
         }
-    const qreal ratio = form.Widget()->devicePixelRatioF();
+    const qreal ratio = Widget(form)->devicePixelRatioF();
     EXPECT_GT(changed, static_cast<int>(part.width() * part.height() * ratio * ratio * 0.9));
 }
 
@@ -108,7 +108,7 @@ TEST(DeviceFrameTest, TheOuterFrameFollowsTheLayoutInDevicePixels)
     TForm form;
     form.SetBounds(200, 111, 457, 402);
     form.Show();
-    QWindow& window = *form.Widget()->windowHandle();
+    QWindow& window = *Widget(form)->windowHandle();
     const qreal ratio = window.devicePixelRatio();
     ASSERT_NE(ratio, 1.0) << "run with QT_SCALE_FACTOR set";
     const auto device = [ratio](int logical) { return static_cast<int>(std::lround(logical * ratio)); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Application.h"
+#include "platform/ui/qt/Native.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

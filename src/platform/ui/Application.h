@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class QApplication;
-
 namespace vell {
 
 class TForm;
@@ -25,14 +23,14 @@ std::string ErrorBoxText(std::string_view message);
 // The program file's name without directory and extension.
 std::string ProgramTitle();
 
-// The application object: the Qt application, the forms it owns and the
-// handling of exceptions that leave a handler.
+// The application object: the toolkit's application, the forms it owns and
+// the handling of exceptions that leave a handler.
 class TApplication : public TObject {
 public:
     TApplication();
     ~TApplication() override;
 
-    // Creates the Qt application once; safe to call again.
+    // Creates the toolkit's application once; safe to call again.
     void Initialize();
 
     // Constructs a form, sets Reference to it and runs its OnCreate. The
@@ -50,7 +48,7 @@ public:
     // Shows the main form and runs the message loop until the main form
     // closes, then finalizes.
     void Run();
-    // Destroys the forms, then the Qt application.
+    // Destroys the forms, then the toolkit's application.
     void Finalize();
     // Ends the message loop.
     void Terminate();
@@ -69,6 +67,9 @@ public:
 
     TExceptionEvent OnException;
 
+    // The backend's own application state.
+    class TNative;
+
 private:
     void AddForm(std::unique_ptr<TForm> form, std::function<void()> clearReference);
 
@@ -77,7 +78,7 @@ private:
         std::function<void()> ClearReference;
     };
 
-    std::unique_ptr<QApplication> FQt;
+    std::unique_ptr<TNative> FNative;
     std::vector<TOwnedForm> FForms;
     TForm* FMainForm = nullptr;
 };

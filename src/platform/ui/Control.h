@@ -5,15 +5,13 @@
 #include <memory>
 #include <string>
 
-class QWidget;
-
 namespace vell {
 
 class TForm;
 
-// A control on a form. The form owns it; the control owns its Qt widget,
-// a child of the form's widget. It paints its whole rectangle: its face
-// where it has one, the form's colour elsewhere.
+// A control on a form. The form owns it; the control owns its native
+// control, a child of the form's window. It paints its whole rectangle:
+// its face where it has one, the form's colour elsewhere.
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -37,14 +35,17 @@ public:
     void SetAccessibleDescription(const std::string& Value);
 
     TForm& Owner() const noexcept { return FOwner; }
-    QWidget* Widget() const noexcept { return FWidget.get(); }
+
+    // The backend's native control (a Qt widget, a Win32 window).
+    class TNative;
+    TNative& Native() const noexcept { return *FNative; }
 
 protected:
-    TControl(TForm& Owner, std::unique_ptr<QWidget> Widget);
+    TControl(TForm& Owner, std::unique_ptr<TNative> Native);
 
 private:
     TForm& FOwner;
-    std::unique_ptr<QWidget> FWidget;
+    std::unique_ptr<TNative> FNative;
     int FTabOrder = -1;
 };
 

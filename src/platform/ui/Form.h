@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace vell {
 
 class TCanvas;
 class TControl;
 class TFormCanvas;
-class FormWidget;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -89,7 +86,9 @@ public:
     TNotifyEvent OnPaint;
     TCloseEvent OnClose;
 
-    QWidget* Widget() const noexcept;
+    // The backend's native window (a Qt widget, a Win32 window).
+    class TNative;
+    TNative& Native() const noexcept { return *FNative; }
 
 protected:
     // Creates a component owned by this form.
@@ -104,11 +103,10 @@ protected:
 
 private:
     friend class TApplication;
-    friend class FormWidget;
     void DoCreate();
     void DoClose(bool& accept);
 
-    std::unique_ptr<FormWidget> FWidget;
+    std::unique_ptr<TNative> FNative;
     std::unique_ptr<TFormCanvas> FCanvas;
     std::vector<std::unique_ptr<TComponent>> FComponents;
     TColor FColor = clWhite;

@@ -7,7 +7,6 @@
 namespace vell {
 
 class TForm;
-class TimerObject;
 
 // A timer on the user-interface thread. Ticks come through the message
 // loop, never more than one due at a time and never inside a running
@@ -25,12 +24,14 @@ public:
 
     TNotifyEvent OnTimer;
 
+    // The backend's timer source.
+    class TNative;
+
 private:
-    friend class TimerObject;
     void Update();
     void Tick();
 
-    std::unique_ptr<TimerObject> FObject;
+    std::unique_ptr<TNative> FNative;
     bool FEnabled = true;
     int FInterval = 1000;
     int FTimerId = 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/qt/Native.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -26,26 +27,26 @@ protected:
 
 } // namespace
 
-TButton::TButton(TForm& Owner) : TControl(Owner, std::make_unique<ButtonWidget>())
+TButton::TButton(TForm& Owner) : TControl(Owner, std::make_unique<TNative>(std::make_unique<ButtonWidget>()))
 {
     // The face colour fills the corners the style's rounded frame leaves.
-    Widget()->setBackgroundRole(QPalette::Button);
-    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] { CallEvent(OnClick, this); });
+    Widget(*this)->setBackgroundRole(QPalette::Button);
+    QObject::connect(static_cast<QPushButton*>(Widget(*this)), &QPushButton::clicked, [this] { CallEvent(OnClick, this); });
 }
 
 std::string TButton::Caption() const
 {
-    return static_cast<QPushButton*>(Widget())->text().toStdString();
+    return static_cast<QPushButton*>(Widget(*this))->text().toStdString();
 }
 
 void TButton::SetCaption(const std::string& Value)
 {
-    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Value));
+    static_cast<QPushButton*>(Widget(*this))->setText(QString::fromStdString(Value));
 }
 
 void TButton::Click()
 {
-    static_cast<QPushButton*>(Widget())->click();
+    static_cast<QPushButton*>(Widget(*this))->click();
 }
 
 } // namespace vell

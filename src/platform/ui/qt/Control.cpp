@@ -1,31 +1,33 @@
 #include "platform/ui/Control.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/qt/Native.h"
 
 #include <QWidget>
 
 namespace vell {
 
-TControl::TControl(TForm& Owner, std::unique_ptr<QWidget> Widget)
-    : FOwner(Owner), FWidget(std::move(Widget))
+TControl::TControl(TForm& Owner, std::unique_ptr<TNative> Native)
+    : FOwner(Owner), FNative(std::move(Native))
 {
-    FWidget->setParent(FOwner.Widget());
+    QWidget& widget = *Widget(*this);
+    widget.setParent(Widget(FOwner));
     // Opaque, so that Qt leaves the control's rectangle out of the form's
     // own painting and nothing of the picture shows through.
-    FWidget->setAutoFillBackground(true);
-    FWidget->show();
+    widget.setAutoFillBackground(true);
+    widget.show();
 }
 
 TControl::~TControl() = default;
 
-int TControl::Left() const { return FWidget->x(); }
-int TControl::Top() const { return FWidget->y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
+int TControl::Left() const { return Widget(*this)->x(); }
+int TControl::Top() const { return Widget(*this)->y(); }
+int TControl::Width() const { return Widget(*this)->width(); }
+int TControl::Height() const { return Widget(*this)->height(); }
 
 void TControl::SetBounds(int Left, int Top, int Width, int Height)
 {
-    FWidget->setGeometry(Left, Top, Width, Height);
+    Widget(*this)->setGeometry(Left, Top, Width, Height);
 }
 
 void TControl::SetTabOrder(int Value)
@@ -36,22 +38,22 @@ void TControl::SetTabOrder(int Value)
 
 bool TControl::Focused() const
 {
-    return FWidget->hasFocus();
+    return Widget(*this)->hasFocus();
 }
 
 void TControl::SetAccessibleName(const std::string& Value)
 {
-    FWidget->setAccessibleName(QString::fromStdString(Value));
+    Widget(*this)->setAccessibleName(QString::fromStdString(Value));
 }
 
 void TControl::SetAccessibleDescription(const std::string& Value)
 {
-    FWidget->setAccessibleDescription(QString::fromStdString(Value));
+    Widget(*this)->setAccessibleDescription(QString::fromStdString(Value));
 }
 
 void TControl::SetFocus()
 {
-    FWidget->setFocus(Qt::OtherFocusReason);
+    Widget(*this)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vell

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/qt/FormCanvas.h"
+#include "platform/ui/qt/Native.h"
 #include "platform/ui/qt/PictureAccessible.h"
 #include "platform/ui/qt/X11Geometry.h"
 
@@ -24,9 +25,9 @@ namespace vell {
 
 // The form's top-level Qt widget: paints through the form's canvas and
 // reports close requests to the form.
-class FormWidget final : public QWidget {
+class TForm::TNative final : public QWidget {
 public:
-    explicit FormWidget(TForm& form) : FForm(form)
+    explicit TNative(TForm& form) : FForm(form)
     {
         // The canvas fills what the picture leaves, so Qt need not fill
         // the whole window before every paint.
@@ -141,11 +142,16 @@ private:
 };
 
 TForm::TForm()
-    : FWidget(std::make_unique<FormWidget>(*this)),
-      FCanvas(std::make_unique<TFormCanvas>(*FWidget))
+    : FNative(std::make_unique<TNative>(*this)),
+      FCanvas(std::make_unique<TFormCanvas>(*FNative))
 {
     SetColor(FColor);
     SetFont(FFont);
+}
+
+QWidget* Widget(const TForm& Form) noexcept
+{
+    return &Form.Native();
 }
 
 TForm::~TForm()
@@ -155,49 +161,39 @@ TForm::~TForm()
         FComponents.pop_back();
 }
 
-QWidget* TForm::Widget() const noexcept
-{
-    return FWidget.get();
-}
-
-int TForm::Left() const { return FWidget->isVisible() ? FWidget->frameGeometry().x() : FWidget->Outer.x(); }
-int TForm::Top() const { return FWidget->isVisible() ? FWidget->frameGeometry().y() : FWidget->Outer.y(); }
-int TForm::Width() const { return FWidget->isVisible() ? FWidget->frameGeometry().width() : FWidget->Outer.width(); }
-int TForm::Height() const { return FWidget->isVisible() ? FWidget->frameGeometry().height() : FWidget->Outer.height(); }
+int TForm::Left() const { return FNative->isVisible() ? FNative->frameGeometry().x() : FNative->Outer.x(); }
+int TForm::Top() const { return FNative->isVisible() ? FNative->frameGeometry().y() : FNative->Outer.y(); }
+int TForm::Width() const { return FNative->isVisible() ? FNative->frameGeometry().width() : FNative->Outer.width(); }
+int TForm::Height() const { return FNative->isVisible() ? FNative->frameGeometry().height() : FNative->Outer.height(); }
 
 void TForm::SetBounds(int Left, int Top, int Width, int Height)
 {
-    FWidget->Outer = QRect(Left, Top, Width, Height);
-    FWidget->FrameApplied = false;
-    FWidget->resize(std::max(1, Width), std::max(1, Height));
-    FWidget->move(Left, Top);
-    FWidget->ApplyFrame();
+    FNative->Outer = QRect(Left, Top, Width, Height);
+    FNative->FrameApplied = false;
+    FNative->resize(std::max(1, Width), std::max(1, Height));
+    FNative->move(Left, Top);
+    FNative->ApplyFrame();
 }
 
-int TForm::ClientWidth() const { return FWidget->width(); }
-int TForm::ClientHeight() const { return FWidget->height(); }
-
-TRect TForm::ClientRect() const
-{
-    return Rect(0, 0, ClientWidth(), ClientHeight());
-}
+int TForm::ClientWidth() const { return FNative->width(); }
+int TForm::ClientHeight() const { return FNative->height(); }
 
 std::string TForm::Caption() const
 {
-    return FWidget->windowTitle().toStdString();
+    return FNative->windowTitle().toStdString();
 }
 
 void TForm::SetCaption(const std::string& Value)
 {
-    FWidget->setWindowTitle(QString::fromStdString(Value));
+    FNative->setWindowTitle(QString::fromStdString(Value));
 }
 
 void TForm::SetColor(TColor Value)
 {
     FColor = Value;
-    QPalette palette = FWidget->palette();
+    QPalette palette = FNative->palette();
     palette.setColor(QPalette::Window, QColor(Value & 0xFF, (Value >> 8) & 0xFF, (Value >> 16) & 0xFF));
-    FWidget->setPalette(palette);
+    FNative->setPalette(palette);
 }
 
 void TForm::SetFont(const TFont& Value)
@@ -211,17 +207,17 @@ void TForm::SetFont(const TFont& Value)
         font.setPixelSize(-Value.Height);
     else if (Value.Height > 0)
         font.setPixelSize(Value.Height);
-    FWidget->setFont(font);
+    FNative->setFont(font);
 }
 
 std::string TForm::FontFamily() const
 {
-    return QFontInfo(FWidget->font()).family().toStdString();
+    return QFontInfo(FNative->font()).family().toStdString();
 }
 
 void TForm::SetAccessiblePicture(const std::string& Name, const std::string& Description)
 {
-    SetPictureAccessible(*FWidget, Name, Description);
+    SetPictureAccessible(*FNative, Name, Description);
 }
 
 TCanvas* TForm::Canvas()
@@ -231,13 +227,13 @@ TCanvas* TForm::Canvas()
 
 void TForm::Show()
 {
-    FWidget->show();
-    FWidget->activateWindow();
+    FNative->show();
+    FNative->activateWindow();
     // The first control in tab order takes the focus, as on activation.
     if (!ActiveControl()) {
         const std::vector<TControl*> chain = TabChain();
         const auto first = std::find_if(chain.begin(), chain.end(), [](TControl* control) {
-            return control->Widget()->focusPolicy() & Qt::TabFocus;
+            return Widget(*control)->focusPolicy() & Qt::TabFocus;
         });
         if (first != chain.end())
             (*first)->SetFocus();
@@ -246,53 +242,28 @@ void TForm::Show()
 
 void TForm::Close()
 {
-    FWidget->close();
+    FNative->close();
 }
 
 bool TForm::Visible() const
 {
-    return FWidget->isVisible();
-}
-
-void TForm::DoCreate()
-{
-    CallEvent(OnCreate, this);
-}
-
-void TForm::DoClose(bool& accept)
-{
-    TCloseAction action = TCloseAction::caHide;
-    if (OnClose)
-        CallGuarded(this, [&] { OnClose(this, action); });
-    accept = action != TCloseAction::caNone;
-    if (accept && Application->MainForm() == this)
-        Application->Terminate();
-}
-
-std::vector<TControl*> TForm::TabChain() const
-{
-    std::vector<TControl*> chain;
-    for (const auto& component : FComponents)
-        if (auto* control = dynamic_cast<TControl*>(component.get()); control && control->TabOrder() >= 0)
-            chain.push_back(control);
-    std::stable_sort(chain.begin(), chain.end(), [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    return chain;
+    return FNative->isVisible();
 }
 
 void TForm::UpdateTabChain()
 {
     const std::vector<TControl*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+        QWidget::setTabOrder(Widget(*chain[i - 1]), Widget(*chain[i]));
 }
 
 TControl* TForm::ActiveControl() const
 {
-    QWidget* focus = FWidget->focusWidget();
+    QWidget* focus = FNative->focusWidget();
     if (!focus)
         return nullptr;
     for (const auto& component : FComponents)
-        if (auto* control = dynamic_cast<TControl*>(component.get()); control && control->Widget() == focus)
+        if (auto* control = dynamic_cast<TControl*>(component.get()); control && Widget(*control) == focus)
             return control;
     return nullptr;
 }

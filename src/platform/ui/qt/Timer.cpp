@@ -2,7 +2,6 @@
 
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
-#include "platform/ui/Application.h"
 
 #include <QObject>
 #include <algorithm>
@@ -17,9 +16,9 @@ namespace {
 constexpr int ShortestInterval = 10;
 } // namespace
 
-class TimerObject final : public QObject {
+class TTimer::TNative final : public QObject {
 public:
-    explicit TimerObject(TTimer& owner) : FOwner(owner) {}
+    explicit TNative(TTimer& owner) : FOwner(owner) {}
 
 protected:
     void timerEvent(QTimerEvent* event) override
@@ -32,7 +31,7 @@ private:
     TTimer& FOwner;
 };
 
-TTimer::TTimer(TForm& /*Owner*/) : FObject(std::make_unique<TimerObject>(*this))
+TTimer::TTimer(TForm& /*Owner*/) : FNative(std::make_unique<TNative>(*this))
 {
     Update();
 }
@@ -40,47 +39,22 @@ TTimer::TTimer(TForm& /*Owner*/) : FObject(std::make_unique<TimerObject>(*this))
 TTimer::~TTimer()
 {
     if (FTimerId)
-        FObject->killTimer(FTimerId);
-}
-
-void TTimer::SetEnabled(bool Value)
-{
-    if (Value == FEnabled)
-        return;
-    FEnabled = Value;
-    Update();
-}
-
-void TTimer::SetInterval(int Value)
-{
-    if (Value == FInterval)
-        return;
-    FInterval = Value;
-    Update();
+        FNative->killTimer(FTimerId);
 }
 
 void TTimer::Update()
 {
     if (FTimerId) {
-        FObject->killTimer(FTimerId);
+        FNative->killTimer(FTimerId);
         FTimerId = 0;
     }
     if (!FEnabled || FInterval <= 0)
         return;
-    FTimerId = FObject->startTimer(std::max(FInterval, ShortestInterval), Qt::PreciseTimer);
+    FTimerId = FNative->startTimer(std::max(FInterval, ShortestInterval), Qt::PreciseTimer);
     if (FTimerId == 0) {
         FEnabled = false;
         throw EOutOfResources(messages::OutOfTimers, TFault::Timer);
     }
-}
-
-void TTimer::Tick()
-{
-    if (FInTick)
-        return;
-    FInTick = true;
-    CallEvent(OnTimer, this);
-    FInTick = false;
 }
 
 } // namespace vell

@@ -1,6 +1,7 @@
 #include "platform/ui/TrackBar.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/qt/Native.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -146,12 +147,12 @@ private:
 
 QSlider& Slider(const TControl& control)
 {
-    return *static_cast<QSlider*>(control.Widget());
+    return *static_cast<QSlider*>(Widget(control));
 }
 
 } // namespace
 
-TTrackBar::TTrackBar(TForm& Owner) : TControl(Owner, std::make_unique<TrackBarWidget>(*this))
+TTrackBar::TTrackBar(TForm& Owner) : TControl(Owner, std::make_unique<TNative>(std::make_unique<TrackBarWidget>(*this)))
 {
     QSlider& slider = Slider(*this);
     // The channel and the ticks stand on the form's colour.
