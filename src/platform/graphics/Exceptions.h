@@ -30,6 +30,7 @@ enum class TFault {
     ScanLineIndex,    // a row asked for outside the picture
     Write,            // writing a file out failed
     Timer,            // no timer to be had
+    Window,           // no window to be had
 };
 
 // Base of every exception the platform layer raises. Message() is the text

@@ -13,6 +13,7 @@ inline constexpr std::string_view FCreateError = "Cannot create file %s";
 inline constexpr std::string_view ScanLineRange = "Scan line index out of range";
 inline constexpr std::string_view BitmapTooLarge = "Bitmap image is too large";
 inline constexpr std::string_view OutOfTimers = "Not enough timers available";
+inline constexpr std::string_view WindowCreation = "Error creating window";
 inline constexpr std::string_view OutOfMemory = "Out of memory";
 inline constexpr std::string_view UnknownFailure = "Unknown exception";
 inline constexpr std::string_view NoDisplay =

@@ -1,0 +1,210 @@
+#include "platform/ui/win32/FormCanvas.h"
+
+#include "platform/graphics/Bitmap.h"
+
+#include <algorithm>
+
+namespace vell {
+
+namespace {
+
+TRect Intersect(const TRect& a, const TRect& b)
+{
+    return Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
+}
+
+} // namespace
+
+TFormCanvas::~TFormCanvas()
+{
+    if (FImageDc) {
+        ::SelectObject(FImageDc, FPreviousBitmap);
+        ::DeleteDC(FImageDc);
+    }
+    if (FImage)
+        ::DeleteObject(FImage);
+}
+
+TRect TFormCanvas::ClientRect() const
+{
+    RECT client{};
+    ::GetClientRect(FWindow, &client);
+    return Rect(0, 0, client.right, client.bottom);
+}
+
+TRect TFormCanvas::ClipRect() const
+{
+    const TRect client = ClientRect();
+    return FPainting ? Intersect(FPaintClip, client) : client;
+}
+
+// A 32-bit image as large as the client area. Returns false when there is
+// none to be had; the paint then shows the form's colour alone.
+bool TFormCanvas::PrepareImage()
+{
+    const TRect client = ClientRect();
+    if (client.IsEmpty())
+        return false;
+    if (FImage && FImageWidth == client.Width() && FImageHeight == client.Height())
+        return true;
+    FShown.reset();
+    if (FImageDc) {
+        ::SelectObject(FImageDc, FPreviousBitmap);
+        ::DeleteDC(FImageDc);
+        FImageDc = nullptr;
+    }
+    if (FImage) {
+        ::DeleteObject(FImage);
+        FImage = nullptr;
+        FBits = nullptr;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.Width();
+    info.bmiHeader.biHeight = -client.Height(); // top-down, as the stretch writes rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    FImage = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!FImage)
+        return false;
+    FImageDc = ::CreateCompatibleDC(nullptr);
+    FPreviousBitmap = ::SelectObject(FImageDc, FImage);
+    FBits = static_cast<std::uint8_t*>(bits);
+    FImageWidth = client.Width();
+    FImageHeight = client.Height();
+    return true;
+}
+
+void TFormCanvas::BeginPaint(const TRegion& update, const TRect& bounds)
+{
+    FPainting = true;
+    FPaintClip = bounds;
+    FDeviceClip = update;
+    FDeviceClip &= TRegion(ClientRect());
+    FDrawn.Clear();
+    if (!PrepareImage())
+        FDeviceClip.Clear();
+    // GDI may still be drawing into the image.
+    ::GdiFlush();
+}
+
+void TFormCanvas::EndPaint(HDC dc, std::uint32_t background)
+{
+    if (FBits) {
+        TRegion uncovered = FDeviceClip;
+        uncovered -= FDrawn;
+        const TSurface32 surface{FBits, static_cast<std::ptrdiff_t>(FImageWidth) * 4, 0, 0};
+        FillAreas(surface, uncovered.Rects(), 0xFF000000u | background);
+        if (FShown)
+            FShown->Region -= uncovered;
+        const TRect area = Intersect(FPaintClip, Rect(0, 0, FImageWidth, FImageHeight));
+        if (!area.IsEmpty())
+            ::BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), FImageDc, area.Left, area.Top, SRCCOPY);
+    }
+    FDeviceClip.Clear();
+    FDrawn.Clear();
+    FPainting = false;
+}
+
+bool TFormCanvas::PendingCopiesCover(const TRect& area) const
+{
+    return !FPending.empty() && FPendingArea.Contains(area);
+}
+
+void TFormCanvas::DrawPendingCopies()
+{
+    // Taken first: a copy drawn here goes straight into the image.
+    const std::vector<TCopy> pending = std::move(FPending);
+    DropPendingCopies();
+    for (const TCopy& copy : pending)
+        Draw(copy);
+}
+
+void TFormCanvas::DropPendingCopies() noexcept
+{
+    FPending.clear();
+    FPendingArea.Clear();
+}
+
+void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
+{
+    if (FPainting) {
+        Draw({Dest, &Source, SourceRect});
+        return;
+    }
+    // Drawing happens in WM_PAINT: ask for one. A hidden form gets no paint
+    // until it is shown, which raises OnPaint.
+    const TRect area = Intersect(Dest, ClipRect());
+    if (area.IsEmpty() || !::IsWindowVisible(FWindow))
+        return;
+    // A copy over the whole of an earlier one's area would hide it.
+    std::erase_if(FPending, [&](const TCopy& earlier) {
+        const TRect before = Intersect(earlier.Dest, ClipRect());
+        return before.Left >= area.Left && before.Top >= area.Top && before.Right <= area.Right
+               && before.Bottom <= area.Bottom;
+    });
+    FPending.push_back({Dest, &Source, SourceRect});
+    FPendingArea += TRegion(area);
+    const RECT invalid{area.Left, area.Top, area.Right, area.Bottom};
+    // No erase: the paint fills what the copies leave.
+    ::InvalidateRect(FWindow, &invalid, FALSE);
+}
+
+// Samples the source straight into the image's device pixels, so the cost
+// follows the window's size and every pixel comes from the same
+// nearest-neighbour rule as a picture's own canvas.
+void TFormCanvas::Draw(const TCopy& copy)
+{
+    const TBitmap* source = copy.Source->Bitmap();
+    if (!FBits || !source || source->PixelFormat() != TPixelFormat::pf24bit || source->Empty())
+        return;
+    if (copy.Dest.IsEmpty() || copy.SourceRect.IsEmpty())
+        return;
+    if (Intersect(copy.Dest, ClipRect()).IsEmpty())
+        return;
+    const PixelStore& store = source->Store();
+    FMap.Prepare(copy.Dest, copy.SourceRect, store.Width(), store.Height());
+    const TRect covered = Intersect(FMap.Covered(), ClientRect());
+    if (covered.IsEmpty())
+        return;
+    DrawDirect(*source, copy, covered);
+}
+
+// Where the image already shows the picture through the same mapping, and
+// the picture has since changed only in pixels its journal lists, only
+// those are drawn.
+void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
+{
+    const PixelStore& store = source.Store();
+    TRegion reached = FDeviceClip;
+    reached &= TRegion(covered);
+    FDrawn += reached;
+    const TSurface32 surface{FBits, static_cast<std::ptrdiff_t>(FImageWidth) * 4, 0, 0};
+    const TRect client = ClientRect();
+    const bool same = FShown && FShown->Picture == source.Changes().Identity() && FShown->Dest == copy.Dest
+                      && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
+                      && FShown->StoreHeight == store.Height() && FShown->Client == client;
+    bool known = false;
+    const std::span<const TPixelAt> changed =
+        same ? source.Changes().PixelsSince(FShown->Watch, known) : std::span<const TPixelAt>();
+    // Most pixels a watch lists before a whole redraw is the cheaper.
+    const auto mostPixels = static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
+    const std::vector<TRect> areas = reached.Rects();
+    if (known && reached == FShown->Region) {
+        FMap.RenderPixels(store, surface, changed, areas);
+        FShown->Watch = source.Changes().Watch(mostPixels);
+        return;
+    }
+    FMap.Render(store, surface, areas);
+    if (known) {
+        // Drawn afresh, the reached part agrees with the watch too.
+        FShown->Region += reached;
+        return;
+    }
+    FShown = TShown{source.Changes().Identity(), source.Changes().Watch(mostPixels), copy.Dest, copy.SourceRect, client,
+                    store.Width(), store.Height(), reached};
+}
+
+} // namespace vell
