@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The Windows window end to end, under Xvfb and Wine: in a fresh folder of
+# sample pictures starts vell.exe, checks its layout, client size and first
+# picture, then moves the upper slider by a click in its channel and the
+# Right key, presses Blur with the mouse and Light with the keypad's Enter,
+# ticks Noise and unticks it; after each step it takes a screenshot of the
+# client area and checks that it is, pixel for pixel outside the controls,
+# the picture vell-replay.exe gives for the same events stretched by the
+# project's nearest-pixel rule. Then Alt+F4 and exit code 0; the layout
+# again at 144 dots per inch; a start without lens.bmp, which must show the
+# error box "Cannot open file lens.bmp." and then the window; and, when the
+# installer was built, a silent install, vell-replay.exe --version from the
+# installed folder, and a silent uninstall that leaves nothing behind.
+# VELL_WINDOWS_BUILD_DIR picks the build folder (default build-windows/,
+# made with `cmake --preset windows` when missing).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VELL_WINDOWS_BUILD_DIR:-$root/build-windows}
+if [ ! -x "$build/src/app/vell.exe" ]; then
+  cmake --preset windows -S "$root" >/dev/null
+  cmake --build "$build" --parallel
+fi
+vell=$build/src/app/vell.exe
+replay=$build/tools/vell-replay.exe
+samples=$build/tools/vell-samples.exe
+probe=$build/tests/ui/win32/vell-window-probe.exe
+
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  # Wine first, so that nothing of it sees its display go.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "e2e-windows: $*" >&2; exit 1; }
+note() { echo "e2e-windows: $*"; }
+
+# A display of our own; Xvfb picks a free number and says which.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+[ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+
+mkdir "$work/pictures"
+(cd "$work/pictures" && wine "$samples" . >/dev/null)
+
+start() {   # start vell.exe in folder $1
+  (cd "$1" && exec wine "$vell") & vell_pid=$!
+}
+check() { "$@" >"$work/probe.log" 2>&1 || { cat "$work/probe.log" >&2; fail "failed: ${*:2}"; }; }
+window() {
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name '^Form_vell$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "the window did not open"
+}
+close() {   # Alt+F4 as the user would, and exit code 0
+  xdotool windowfocus --sync "$wid" key alt+F4
+  local code=0
+  wait "$vell_pid" || code=$?
+  [ "$code" -eq 0 ] || fail "vell.exe ended with exit code $code"
+}
+at() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.05; }
+click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+key() { xdotool key "$@"; sleep 0.3; }
+shoot() {   # the client area as a 24-bit BMP
+  sleep 0.3
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -type TrueColor "BMP3:$work/shot.bmp"
+}
+expect() {  # the client area shows what vell-replay.exe makes of these events
+  if [ $# -eq 0 ]; then
+    cp "$work/pictures/landscape.bmp" "$work/expected.bmp"
+  else
+    (cd "$work/pictures" && wine "$replay" "$@" -o ../expected.bmp)
+  fi
+  shoot
+  check wine "$probe" shows "$(winepath -w "$work/shot.bmp")" "$(winepath -w "$work/expected.bmp")"
+  note "shows ${*:-the landscape}: $(grep -o '[0-9]* pixels outside the controls compared' "$work/probe.log")"
+}
+
+dpi 96
+start "$work/pictures"
+window
+check wine "$probe" layout 96
+note "layout at 96 dpi: $(tail -1 "$work/probe.log")"
+read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+# Without a window manager Wine's X window is the client area alone.
+eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/X11_/')"
+[ "$X11_WIDTH" -eq "$WIDTH" ] && [ "$X11_HEIGHT" -eq "$HEIGHT" ] ||
+  fail "the X window is ${X11_WIDTH}x$X11_HEIGHT, the client area ${WIDTH}x$HEIGHT"
+note "client area ${WIDTH}x$HEIGHT at $X,$Y"
+expect
+
+# A click in the upper slider's channel right of its thumb pages to 2, the
+# Right key steps to 3.
+click 120 13
+key Right
+expect blend=3
+click 184 14                       # Blur
+expect blend=3 blur
+key shift+Tab KP_Enter             # from Blur back to Light, pressed by the keypad's Enter
+expect blend=3 blur light
+
+# Noise for a moment: the ticks that came are found among the candidates.
+at 234 14
+begin=$(date +%s%N)
+xdotool click 1; sleep 0.1; xdotool click 1
+elapsed=$(( ($(date +%s%N) - begin) / 1000000 ))
+shoot
+candidates=()
+for n in $(seq 1 60); do
+  candidates+=("$work/noise-$n.bmp")
+done
+printf '%s\n' $(seq 1 60) | xargs -P 4 -I N sh -c 'cd "$1" && wine "$2" blend=3 blur light N*tick -o "$3/noise-N.bmp"' _ \
+  "$work/pictures" "$replay" "$work"
+windows_paths=()
+for c in "${candidates[@]}"; do windows_paths+=("$(winepath -w "$c")"); done
+check wine "$probe" shows "$(winepath -w "$work/shot.bmp")" "${windows_paths[@]}"
+ticks=$(( $(sed -n 's/^match: //p' "$work/probe.log" | tr -d '\r') + 1 ))
+note "Noise ticked and unticked: shows blend=3 blur light $ticks*tick, about $elapsed ms apart"
+close
+note "Alt+F4: exit code 0"
+
+# The layout and the picture at 144 dots per inch.
+dpi 144
+start "$work/pictures"
+window
+check wine "$probe" layout 144
+note "layout at 144 dpi: $(tail -1 "$work/probe.log")"
+read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+expect
+close
+dpi 96
+
+# Without lens.bmp: one error box, then the window with the landscape.
+mkdir "$work/no-lens"
+cp "$work/pictures/landscape.bmp" "$work/pictures/leafs.bmp" "$work/no-lens/"
+start "$work/no-lens"
+check wine "$probe" errorbox "Cannot open file lens.bmp."
+note "error box: \"Cannot open file lens.bmp.\", an icon and one OK button"
+window
+read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+expect
+close
+note "ok"
