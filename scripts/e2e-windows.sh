@@ -11,13 +11,15 @@
 # error box "Cannot open file lens.bmp." and then the window; and, when the
 # installer was built, a silent install, vell-replay.exe --version from the
 # installed folder, and a silent uninstall that leaves nothing behind.
-# VELL_WINDOWS_BUILD_DIR picks the build folder (default build-windows/,
-# made with `cmake --preset windows` when missing).
+# VELL_WINDOWS_BUILD_DIR picks a build folder to use as it is; by default
+# build-windows/ is configured with `cmake --preset windows` and brought up
+# to date.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELL_WINDOWS_BUILD_DIR:-$root/build-windows}
-if [ ! -x "$build/src/app/vell.exe" ]; then
-  cmake --preset windows -S "$root" >/dev/null
+build=${VELL_WINDOWS_BUILD_DIR:-}
+if [ -z "$build" ]; then
+  build=$root/build-windows
+  (cd "$root" && cmake --preset windows >/dev/null)
   cmake --build "$build" --parallel
 fi
 vell=$build/src/app/vell.exe
@@ -154,4 +156,38 @@ window
 read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
 expect
 close
+
+installer=$(ls "$build"/vell-*-setup.exe 2>/dev/null | head -1 || true)
+if [ -z "$installer" ]; then
+  note "no installer built (makensis missing): install round trip skipped"
+  note "ok"
+  exit 0
+fi
+c_drive=$WINEPREFIX/drive_c
+listing() { find "$c_drive" -path '*/[Tt]emp' -prune -o -print | sort; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\vell'
+listing >"$work/before.txt"
+wine "$installer" /S || fail "the installer failed"
+installed=$c_drive/Program\ Files/vell
+[ -x "$installed/vell.exe" ] || fail "nothing installed under Program Files\\vell"
+version=$(wine 'C:\Program Files\vell\vell-replay.exe' --version | tr -d '\r')
+[ "$version" = "vell-replay $(sed -n 's/^project(vell VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" ] ||
+  fail "the installed vell-replay.exe says \"$version\""
+note "installed: $version"
+wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
+# The Start-menu entry opens the window on the installed pictures: no error box.
+wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\vell.lnk'
+window
+read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+expect
+xdotool windowfocus --sync "$wid" key alt+F4
+for _ in $(seq 100); do xdotool search --name '^Form_vell$' >/dev/null 2>&1 || break; sleep 0.1; done
+note "the Start-menu entry \"vell\" opens the window on the installed pictures"
+# The uninstaller copies itself elsewhere and returns at once.
+wine 'C:\Program Files\vell\uninstall.exe' /S
+for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.1; done
+listing >"$work/after.txt"
+diff "$work/before.txt" "$work/after.txt" >&2 || fail "the uninstaller left files behind"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left its registry key"
+note "uninstalled: no file and no key left"
 note "ok"

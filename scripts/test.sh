@@ -3,7 +3,8 @@
 # on other processors against the native one, then the tests that need no
 # display again under AddressSanitizer and UBSan, then the BMP reader's fuzz
 # target over its seeds, then the window end to end under Xvfb and on
-# Wayland under weston, then the Debian package made, validated, installed
+# Wayland under weston, then the Windows build's window and installer end to
+# end under Xvfb and Wine, then the Debian package made, validated, installed
 # into a throwaway root and removed. Each configuration is a preset of
 # CMakePresets.json; nothing outside the build folders changes (except under
 # CI=true, see package-check.sh).
@@ -34,5 +35,7 @@ echo "fuzz seeds: ok"
 
 scripts/e2e.sh
 scripts/e2e-wayland.sh
+
+scripts/e2e-windows.sh
 
 scripts/package-check.sh
