@@ -179,7 +179,8 @@ int CheckLayout(int dpi)
         const HWND box = chain[3];
         Check((::GetWindowLongW(box, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX, "CheckBox1 is a two-state check box");
         Check(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED, "CheckBox1 is unticked");
-        GUITHREADINFO thread{sizeof thread};
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
         ::GetGUIThreadInfo(::GetWindowThreadProcessId(form, nullptr), &thread);
         Check(thread.hwndFocus == chain[0], "the focus is on button_blur");
     }

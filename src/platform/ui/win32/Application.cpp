@@ -2,6 +2,8 @@
 // loop with the dialog manager's keys, and the error box.
 #include "platform/ui/Application.h"
 
+#include "platform/system/ProgramFile.h"
+#include "platform/system/Utf8Path.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/win32/Native.h"
 
@@ -41,18 +43,7 @@ private:
 
 std::string ProgramTitle()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return Utf8Text(std::filesystem::path(path).stem().wstring());
+    return os::Utf8FromPath(os::ProgramFile().stem());
 }
 
 TApplication::TApplication() = default;
