@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows window end to end, under Xvfb and Wine: in a fresh folder of
 # sample pictures starts vell.exe, checks its layout, client size and first
-# picture, then moves the upper slider by a click in its channel and the
-# Right key, presses Blur with the mouse and Light with the keypad's Enter,
+# picture, then drags the upper slider's thumb, clicks in its channel and
+# presses the Right key, presses Blur with the mouse and Light with the
+# keypad's Enter,
 # ticks Noise and unticks it; after each step it takes a screenshot of the
 # client area and checks that it is, pixel for pixel outside the controls,
 # the picture vell-replay.exe gives for the same events stretched by the
@@ -55,27 +56,20 @@ dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "
 mkdir "$work/pictures"
 (cd "$work/pictures" && wine "$samples" . >/dev/null)
 
+# shellcheck source=lib/window.sh
+. "$root/scripts/lib/window.sh"
 start() {   # start vell.exe in folder $1
   (cd "$1" && exec wine "$vell") & vell_pid=$!
 }
 check() { "$@" >"$work/probe.log" 2>&1 || { cat "$work/probe.log" >&2; fail "failed: ${*:2}"; }; }
-window() {
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Form_vell$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "the window did not open"
-}
+window() { window_open "$vell_pid" || fail "see above"; }
 close() {   # Alt+F4 as the user would, and exit code 0
-  xdotool windowfocus --sync "$wid" key alt+F4
+  xdotool windowfocus --sync "$wid"
+  window_close "$vell_pid" || fail "see above"
   local code=0
   wait "$vell_pid" || code=$?
   [ "$code" -eq 0 ] || fail "vell.exe ended with exit code $code"
 }
-at() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.05; }
-click() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
 key() { xdotool key "$@"; sleep 0.3; }
 shoot() {   # the client area as a 24-bit BMP
   sleep 0.3
@@ -97,26 +91,32 @@ start "$work/pictures"
 window
 check wine "$probe" layout 96
 note "layout at 96 dpi: $(tail -1 "$work/probe.log")"
-read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
 # Without a window manager Wine's X window is the client area alone.
-eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/X11_/')"
-[ "$X11_WIDTH" -eq "$WIDTH" ] && [ "$X11_HEIGHT" -eq "$HEIGHT" ] ||
-  fail "the X window is ${X11_WIDTH}x$X11_HEIGHT, the client area ${WIDTH}x$HEIGHT"
+read -r client_x client_y client_width client_height <<<"$(wine "$probe" client | tr -d '\r')"
+[ "$client_x $client_y $client_width $client_height" = "$X $Y $WIDTH $HEIGHT" ] ||
+  fail "the X window is ${WIDTH}x$HEIGHT at $X,$Y, the client area ${client_width}x$client_height at $client_x,$client_y"
 note "client area ${WIDTH}x$HEIGHT at $X,$Y"
 expect
 
-# A click in the upper slider's channel right of its thumb pages to 2, the
-# Right key steps to 3.
-click 120 13
+# The upper slider: its thumb dragged a little way, then a click in the
+# channel to the thumb's right pages by 2 and the Right key steps by 1.
+# The trackbar's thumb at its left end is centred further in than Qt's.
+upper_thumb=(13 13)
+window_drag_upper_slider 23 33 43
+dragged=$(wine "$probe" position | tr -d '\r')
+[ "$dragged" -gt 0 ] || fail "the drag left the upper slider at $dragged"
+expect "blend=$dragged"
+window_click 150 13
 key Right
-expect blend=3
-click 184 14                       # Blur
-expect blend=3 blur
+expect "blend=$((dragged + 3))"
+window_click_control blur
+expect "blend=$((dragged + 3))" blur
 key shift+Tab KP_Enter             # from Blur back to Light, pressed by the keypad's Enter
-expect blend=3 blur light
+expect "blend=$((dragged + 3))" blur light
 
 # Noise for a moment: the ticks that came are found among the candidates.
-at 234 14
+# shellcheck disable=SC2086 # "X Y"
+window_at ${control[noise]}
 begin=$(date +%s%N)
 xdotool click 1; sleep 0.1; xdotool click 1
 elapsed=$(( ($(date +%s%N) - begin) / 1000000 ))
@@ -125,13 +125,13 @@ candidates=()
 for n in $(seq 1 60); do
   candidates+=("$work/noise-$n.bmp")
 done
-printf '%s\n' $(seq 1 60) | xargs -P 4 -I N sh -c 'cd "$1" && wine "$2" blend=3 blur light N*tick -o "$3/noise-N.bmp"' _ \
-  "$work/pictures" "$replay" "$work"
+printf '%s\n' $(seq 1 60) | xargs -P 4 -I {} sh -c 'cd "$1" && wine "$2" "$4" blur light "$5*tick" -o "$3/noise-$5.bmp"' _ \
+  "$work/pictures" "$replay" "$work" "blend=$((dragged + 3))" {}
 windows_paths=()
 for c in "${candidates[@]}"; do windows_paths+=("$(winepath -w "$c")"); done
 check wine "$probe" shows "$(winepath -w "$work/shot.bmp")" "${windows_paths[@]}"
 ticks=$(( $(sed -n 's/^match: //p' "$work/probe.log" | tr -d '\r') + 1 ))
-note "Noise ticked and unticked: shows blend=3 blur light $ticks*tick, about $elapsed ms apart"
+note "Noise ticked and unticked: shows blend=$((dragged + 3)) blur light $ticks*tick, about $elapsed ms apart"
 close
 note "Alt+F4: exit code 0"
 
@@ -141,7 +141,6 @@ start "$work/pictures"
 window
 check wine "$probe" layout 144
 note "layout at 144 dpi: $(tail -1 "$work/probe.log")"
-read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
 expect
 close
 dpi 96
@@ -153,7 +152,6 @@ start "$work/no-lens"
 check wine "$probe" errorbox "Cannot open file lens.bmp."
 note "error box: \"Cannot open file lens.bmp.\", an icon and one OK button"
 window
-read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
 expect
 close
 
@@ -164,11 +162,17 @@ if [ -z "$installer" ]; then
   exit 0
 fi
 c_drive=$WINEPREFIX/drive_c
+installed=$c_drive/Program\ Files/vell
 listing() { find "$c_drive" -path '*/[Tt]emp' -prune -o -print | sort; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\vell'
+uninstall() {   # the uninstaller copies itself elsewhere and returns at once
+  wine 'C:\Program Files\vell\uninstall.exe' /S
+  for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.1; done
+}
+# What an earlier run that failed midway left.
+[ ! -e "$installed/uninstall.exe" ] || uninstall
 listing >"$work/before.txt"
 wine "$installer" /S || fail "the installer failed"
-installed=$c_drive/Program\ Files/vell
 [ -x "$installed/vell.exe" ] || fail "nothing installed under Program Files\\vell"
 version=$(wine 'C:\Program Files\vell\vell-replay.exe' --version | tr -d '\r')
 [ "$version" = "vell-replay $(sed -n 's/^project(vell VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" ] ||
@@ -176,16 +180,21 @@ version=$(wine 'C:\Program Files\vell\vell-replay.exe' --version | tr -d '\r')
 note "installed: $version"
 wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
 # The Start-menu entry opens the window on the installed pictures: no error box.
+# The shortcut's program is no child of this shell: its window is watched.
 wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\vell.lnk'
-window
-read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name '^Form_vell$' 2>/dev/null | head -1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "the Start-menu entry opened no window"
+sleep 0.5
+window_geometry
 expect
 xdotool windowfocus --sync "$wid" key alt+F4
-for _ in $(seq 100); do xdotool search --name '^Form_vell$' >/dev/null 2>&1 || break; sleep 0.1; done
+for _ in $(seq 50); do xdotool search --name '^Form_vell$' >/dev/null 2>&1 || break; sleep 0.1; done
 note "the Start-menu entry \"vell\" opens the window on the installed pictures"
-# The uninstaller copies itself elsewhere and returns at once.
-wine 'C:\Program Files\vell\uninstall.exe' /S
-for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.1; done
+uninstall
 listing >"$work/after.txt"
 diff "$work/before.txt" "$work/after.txt" >&2 || fail "the uninstaller left files behind"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left its registry key"

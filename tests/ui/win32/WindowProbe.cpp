@@ -5,6 +5,7 @@
 //                                     frame, caption and dots per inch
 //   vell-window-probe client          prints the client area on the screen:
 //                                     X Y WIDTH HEIGHT, in device pixels
+//   vell-window-probe position        prints the upper slider's position
 //   vell-window-probe shows SHOT WORK...
 //                                     whether the screenshot SHOT of the
 //                                     client area is one of the pictures
@@ -223,6 +224,14 @@ long Differing(const vell::TRastrum& shot, const vell::TRastrum& work, const std
     return differ;
 }
 
+int PrintPosition()
+{
+    const HWND form = Form();
+    const HWND upper = ::GetNextDlgTabItem(form, ::GetNextDlgTabItem(form, nullptr, FALSE), FALSE);
+    std::printf("%ld\n", static_cast<long>(::SendMessageW(upper, TBM_GETPOS, 0, 0)));
+    return 0;
+}
+
 int CheckShows(const char* shotFile, const std::vector<const char*>& workFiles)
 {
     const HWND form = Form();
@@ -296,6 +305,8 @@ int main(int argc, char** argv)
             return CheckLayout(std::atoi(argv[2]));
         if (mode == "client" && argc == 2)
             return PrintClient();
+        if (mode == "position" && argc == 2)
+            return PrintPosition();
         if (mode == "shows" && argc >= 4)
             return CheckShows(argv[2], std::vector<const char*>(argv + 3, argv + argc));
         if (mode == "errorbox" && argc == 3)
@@ -304,6 +315,6 @@ int main(int argc, char** argv)
         Check(false, e.what());
         return Finish();
     }
-    std::fprintf(stderr, "usage: vell-window-probe layout DPI | client | shows SHOT WORK... | errorbox TEXT\n");
+    std::fprintf(stderr, "usage: vell-window-probe layout DPI | client | position | shows SHOT WORK... | errorbox TEXT\n");
     return 2;
 }
