@@ -12,11 +12,16 @@
 # error box "Cannot open file lens.bmp." and then the window; and, when the
 # installer was built, a silent install, vell-replay.exe --version from the
 # installed folder, and a silent uninstall that leaves nothing behind.
+#   e2e-windows.sh [--window-shot FILE]   also saves the window just after the drag
 # VELL_WINDOWS_BUILD_DIR picks a build folder to use as it is; by default
 # build-windows/ is configured with `cmake --preset windows` and brought up
 # to date.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+shot_out=""
+if [ "${1:-}" = "--window-shot" ]; then
+  shot_out=$(realpath -m "$2")
+fi
 build=${VELL_WINDOWS_BUILD_DIR:-}
 if [ -z "$build" ]; then
   build=$root/build-windows
@@ -105,6 +110,7 @@ upper_thumb=(13 13)
 window_drag_upper_slider 23 33 43
 dragged=$(wine "$probe" position | tr -d '\r')
 [ "$dragged" -gt 0 ] || fail "the drag left the upper slider at $dragged"
+[ -z "$shot_out" ] || import -window "$wid" "$shot_out"
 expect "blend=$dragged"
 window_click 150 13
 key Right

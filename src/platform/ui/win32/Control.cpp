@@ -24,20 +24,19 @@ int NextControlId()
     return next++;
 }
 
-// Sets what assistive technology reads for a window, through the system's
-// annotation service; without one (an older system) nothing is set.
-void SetAccessibleText(HWND handle, const MSAAPROPID& property, const std::string& value)
+} // namespace
+
+void SetAccessibleText(HWND Window, TAccessibleText Which, const std::string& Value)
 {
     IAccPropServices* services = nullptr;
     if (FAILED(::CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                   reinterpret_cast<void**>(&services))))
         return;
-    (void)services->SetHwndPropStr(handle, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                                   WideText(value).c_str());
+    const MSAAPROPID& property = Which == TAccessibleText::Name ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
+    (void)services->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                                   WideText(Value).c_str());
     services->Release();
 }
-
-} // namespace
 
 TControl::TNative::TNative(TForm& Owner, const wchar_t* ClassName, DWORD Style)
 {
@@ -117,7 +116,7 @@ void TControl::SetFocus()
 
 void TControl::SetAccessibleName(const std::string& Value)
 {
-    SetAccessibleText(FNative->Handle(), PROPID_ACC_NAME, Value);
+    SetAccessibleText(FNative->Handle(), TAccessibleText::Name, Value);
     // A control without a caption of its own also carries the name as its
     // window text, where tools that read no annotations look.
     if (::GetWindowTextLengthW(FNative->Handle()) == 0)
@@ -126,7 +125,7 @@ void TControl::SetAccessibleName(const std::string& Value)
 
 void TControl::SetAccessibleDescription(const std::string& Value)
 {
-    SetAccessibleText(FNative->Handle(), PROPID_ACC_DESCRIPTION, Value);
+    SetAccessibleText(FNative->Handle(), TAccessibleText::Description, Value);
 }
 
 } // namespace vell

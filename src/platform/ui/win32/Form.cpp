@@ -395,7 +395,13 @@ std::string TForm::FontFamily() const
     return Utf8Text(std::wstring_view(face, length > 0 ? static_cast<std::size_t>(length - 1) : 0));
 }
 
-void TForm::SetAccessiblePicture(const std::string& /*Name*/, const std::string& /*Description*/) {}
+// The client area is the picture, under the controls; the window itself
+// keeps its caption as its name.
+void TForm::SetAccessiblePicture(const std::string& Name, const std::string& Description)
+{
+    SetAccessibleText(FNative->Handle, TAccessibleText::Name, Name);
+    SetAccessibleText(FNative->Handle, TAccessibleText::Description, Description);
+}
 
 TCanvas* TForm::Canvas()
 {

@@ -19,6 +19,12 @@ std::wstring WideText(std::string_view text);
 std::string Utf8Text(std::wstring_view text);
 std::string WindowText(HWND Window);
 
+// What assistive technology reads for a window's client area, set through
+// the system's annotation service; without one (an older system) nothing
+// is set.
+enum class TAccessibleText { Name, Description };
+void SetAccessibleText(HWND Window, TAccessibleText Which, const std::string& Value);
+
 // A control's child window. The form hands it the notifications it sends.
 class TControl::TNative {
 public:
