@@ -50,6 +50,7 @@ public:
     void Notify();
 
 private:
+    // Gives the native control the orientation and the tick settings.
     void UpdateTicks();
 
     TTrackBarOrientation FOrientation = TTrackBarOrientation::trHorizontal;

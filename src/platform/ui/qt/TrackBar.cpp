@@ -1,6 +1,5 @@
 #include "platform/ui/TrackBar.h"
 
-#include "platform/ui/Application.h"
 #include "platform/ui/qt/Native.h"
 
 #include <QGuiApplication>
@@ -169,11 +168,6 @@ TTrackBar::TTrackBar(TForm& Owner) : TControl(Owner, std::make_unique<TNative>(s
     UpdateTicks();
 }
 
-void TTrackBar::Notify()
-{
-    CallEvent(OnChange, this);
-}
-
 int TTrackBar::Min() const { return Slider(*this).minimum(); }
 void TTrackBar::SetMin(int Value) { Slider(*this).setMinimum(Value); }
 int TTrackBar::Max() const { return Slider(*this).maximum(); }
@@ -184,35 +178,11 @@ int TTrackBar::LineSize() const { return Slider(*this).singleStep(); }
 void TTrackBar::SetLineSize(int Value) { Slider(*this).setSingleStep(Value); }
 int TTrackBar::PageSize() const { return Slider(*this).pageStep(); }
 void TTrackBar::SetPageSize(int Value) { Slider(*this).setPageStep(Value); }
-int TTrackBar::Frequency() const { return FFrequency; }
-
-void TTrackBar::SetFrequency(int Value)
-{
-    FFrequency = Value;
-    UpdateTicks();
-}
-
-void TTrackBar::SetOrientation(TTrackBarOrientation Value)
-{
-    FOrientation = Value;
-    Slider(*this).setOrientation(Value == TTrackBarOrientation::trHorizontal ? Qt::Horizontal : Qt::Vertical);
-}
-
-void TTrackBar::SetTickMarks(TTickMark Value)
-{
-    FTickMarks = Value;
-    UpdateTicks();
-}
-
-void TTrackBar::SetTickStyle(TTickStyle Value)
-{
-    FTickStyle = Value;
-    UpdateTicks();
-}
 
 void TTrackBar::UpdateTicks()
 {
     QSlider& slider = Slider(*this);
+    slider.setOrientation(FOrientation == TTrackBarOrientation::trHorizontal ? Qt::Horizontal : Qt::Vertical);
     if (FTickStyle == TTickStyle::tsNone) {
         slider.setTickPosition(QSlider::NoTicks);
         return;

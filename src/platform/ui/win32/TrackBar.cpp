@@ -1,6 +1,5 @@
 #include "platform/ui/TrackBar.h"
 
-#include "platform/ui/Application.h"
 #include "platform/ui/win32/Native.h"
 
 #include <commctrl.h>
@@ -34,11 +33,6 @@ TTrackBar::TTrackBar(TForm& Owner)
     UpdateTicks();
 }
 
-void TTrackBar::Notify()
-{
-    CallEvent(OnChange, this);
-}
-
 int TTrackBar::Min() const { return static_cast<int>(Send(*this, TBM_GETRANGEMIN)); }
 void TTrackBar::SetMin(int Value) { Send(*this, TBM_SETRANGEMIN, TRUE, Value); UpdateTicks(); }
 int TTrackBar::Max() const { return static_cast<int>(Send(*this, TBM_GETRANGEMAX)); }
@@ -49,31 +43,6 @@ int TTrackBar::LineSize() const { return static_cast<int>(Send(*this, TBM_GETLIN
 void TTrackBar::SetLineSize(int Value) { Send(*this, TBM_SETLINESIZE, 0, Value); }
 int TTrackBar::PageSize() const { return static_cast<int>(Send(*this, TBM_GETPAGESIZE)); }
 void TTrackBar::SetPageSize(int Value) { Send(*this, TBM_SETPAGESIZE, 0, Value); }
-int TTrackBar::Frequency() const { return FFrequency; }
-
-void TTrackBar::SetFrequency(int Value)
-{
-    FFrequency = Value;
-    UpdateTicks();
-}
-
-void TTrackBar::SetOrientation(TTrackBarOrientation Value)
-{
-    FOrientation = Value;
-    UpdateTicks();
-}
-
-void TTrackBar::SetTickMarks(TTickMark Value)
-{
-    FTickMarks = Value;
-    UpdateTicks();
-}
-
-void TTrackBar::SetTickStyle(TTickStyle Value)
-{
-    FTickStyle = Value;
-    UpdateTicks();
-}
 
 void TTrackBar::UpdateTicks()
 {
