@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The Windows window end to end, under Xvfb and Wine: in a fresh folder of
-# sample pictures starts vell.exe, checks its layout, client size and first
-# picture, then drags the upper slider's thumb, clicks in its channel and
-# presses the Right key, presses Blur with the mouse and Light with the
-# keypad's Enter,
-# ticks Noise and unticks it; after each step it takes a screenshot of the
-# client area and checks that it is, pixel for pixel outside the controls,
-# the picture vell-replay.exe gives for the same events stretched by the
-# project's nearest-pixel rule. Then Alt+F4 and exit code 0; the layout
-# again at 144 dots per inch; a start without lens.bmp, which must show the
-# error box "Cannot open file lens.bmp." and then the window; and, when the
-# installer was built, a silent install, vell-replay.exe --version from the
-# installed folder, and a silent uninstall that leaves nothing behind.
+# The Windows window end to end, under Xvfb and Wine. Checks that vell.exe
+# needs only Windows' own DLLs; in a fresh folder of sample pictures starts
+# it, checks its layout, client size and first picture, then drags the upper
+# slider's thumb, clicks in its channel and presses the Right key, presses
+# Blur with the mouse and Light with the keypad's Enter, ticks Noise and
+# unticks it, presses Blur with Return and Light with Space; after each step
+# it takes a screenshot of the client area and checks that it is, pixel for
+# pixel outside the controls, the picture vell-replay.exe gives for the same
+# events stretched by the project's nearest-pixel rule. Then Alt+F4 and exit
+# code 0; the layout again at 144 dots per inch; a start without lens.bmp,
+# which must show the error box "Cannot open file lens.bmp." and then the
+# window; and, when the installer was built, a silent install,
+# vell-replay.exe --version from the installed folder, the window opened
+# from the Start-menu entry, and a silent uninstall that leaves nothing.
 #   e2e-windows.sh [--window-shot FILE]   also saves the window just after the drag
 # VELL_WINDOWS_BUILD_DIR picks a build folder to use as it is; by default
 # build-windows/ is configured with `cmake --preset windows` and brought up
@@ -32,6 +33,16 @@ vell=$build/src/app/vell.exe
 replay=$build/tools/vell-replay.exe
 samples=$build/tools/vell-samples.exe
 probe=$build/tests/ui/win32/vell-window-probe.exe
+
+# Linked statically: only DLLs that come with Windows.
+dlls=$(x86_64-w64-mingw32-objdump -p "$vell" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
+for dll in $dlls; do
+  case $dll in
+    advapi32.dll | comctl32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | ole32.dll | user32.dll) ;;
+    *) echo "e2e-windows: vell.exe needs $dll, which Windows does not bring" >&2; exit 1 ;;
+  esac
+done
+echo "e2e-windows: vell.exe ($(stat -c %s "$vell") bytes) needs $dlls"
 
 export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
@@ -138,6 +149,12 @@ for c in "${candidates[@]}"; do windows_paths+=("$(winepath -w "$c")"); done
 check wine "$probe" shows "$(winepath -w "$work/shot.bmp")" "${windows_paths[@]}"
 ticks=$(( $(sed -n 's/^match: //p' "$work/probe.log" | tr -d '\r') + 1 ))
 note "Noise ticked and unticked: shows blend=$((dragged + 3)) blur light $ticks*tick, about $elapsed ms apart"
+# From Noise, Tab passes Light and wraps to Blur: Return presses it; then
+# Shift+Tab goes back to Light, which Space presses.
+key Tab Tab Return
+expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur
+key shift+Tab space
+expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
 close
 note "Alt+F4: exit code 0"
 

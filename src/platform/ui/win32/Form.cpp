@@ -49,7 +49,7 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle_(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     void PressFocusedButton();
     void ChangeDpi(UINT dpi, const RECT& suggested);
@@ -95,7 +95,7 @@ LRESULT CALLBACK TForm::TNative::WindowProc(HWND window, UINT message, WPARAM wP
         return ::DefWindowProcW(window, message, wParam, lParam);
     // Nothing may unwind through the system's frames.
     try {
-        return native->Handle_(message, wParam, lParam);
+        return native->Dispatch(message, wParam, lParam);
     } catch (...) {
         Application->HandleException(&native->FForm);
         return 0;
@@ -156,7 +156,7 @@ void TForm::TNative::ApplyBounds()
                    ::MulDiv(Design.bottom - Design.top, Dpi, DesignDpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT TForm::TNative::Handle_(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TForm::TNative::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
