@@ -1,6 +1,7 @@
 #include "platform/ui/win32/FormCanvas.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ChangeJournal.h"
 
 #include <algorithm>
 
@@ -130,13 +131,23 @@ void TFormCanvas::DropPendingCopies() noexcept
 
 void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
 {
+    Copy({Dest, &Source, SourceRect});
+}
+
+void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& Changes)
+{
+    Copy({Dest, &Source, SourceRect, &Changes});
+}
+
+void TFormCanvas::Copy(const TCopy& copy)
+{
     if (FPainting) {
-        Draw({Dest, &Source, SourceRect});
+        Draw(copy);
         return;
     }
     // Drawing happens in WM_PAINT: ask for one. A hidden form gets no paint
     // until it is shown, which raises OnPaint.
-    const TRect area = Intersect(Dest, ClipRect());
+    const TRect area = Intersect(copy.Dest, ClipRect());
     if (area.IsEmpty() || !::IsWindowVisible(FWindow))
         return;
     // A copy over the whole of an earlier one's area would hide it.
@@ -145,7 +156,7 @@ void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Sour
         return before.Left >= area.Left && before.Top >= area.Top && before.Right <= area.Right
                && before.Bottom <= area.Bottom;
     });
-    FPending.push_back({Dest, &Source, SourceRect});
+    FPending.push_back(copy);
     FPendingArea += TRegion(area);
     const RECT invalid{area.Left, area.Top, area.Right, area.Bottom};
     // No erase: the paint fills what the copies leave.
@@ -164,7 +175,7 @@ void TFormCanvas::Draw(const TCopy& copy)
         return;
     if (Intersect(copy.Dest, ClipRect()).IsEmpty())
         return;
-    const PixelStore& store = source->Store();
+    const TPixelStore& store = source->Store();
     FMap.Prepare(copy.Dest, copy.SourceRect, store.Width(), store.Height());
     const TRect covered = Intersect(FMap.Covered(), ClientRect());
     if (covered.IsEmpty())
@@ -173,28 +184,29 @@ void TFormCanvas::Draw(const TCopy& copy)
 }
 
 // Where the image already shows the picture through the same mapping, and
-// the picture has since changed only in pixels its journal lists, only
-// those are drawn.
+// the copy's journal lists every change of the picture since, only those
+// pixels are drawn.
 void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
 {
-    const PixelStore& store = source.Store();
+    const TPixelStore& store = source.Store();
     TRegion reached = FDeviceClip;
     reached &= TRegion(covered);
     FDrawn += reached;
     const TSurface32 surface{FBits, static_cast<std::ptrdiff_t>(FImageWidth) * 4, 0, 0};
     const TRect client = ClientRect();
-    const bool same = FShown && FShown->Picture == source.Changes().Identity() && FShown->Dest == copy.Dest
+    const bool same = FShown && copy.Changes && FShown->Picture == source.Identity() && FShown->Dest == copy.Dest
                       && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
                       && FShown->StoreHeight == store.Height() && FShown->Client == client;
     bool known = false;
     const std::span<const TPixelAt> changed =
-        same ? source.Changes().PixelsSince(FShown->Watch, known) : std::span<const TPixelAt>();
+        same ? copy.Changes->PixelsSince(FShown->Watch, source, known) : std::span<const TPixelAt>();
     // Most pixels a watch lists before a whole redraw is the cheaper.
     const auto mostPixels = static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
+    const auto watch = [&] { return copy.Changes ? copy.Changes->Watch(source, mostPixels) : 0; };
     const std::vector<TRect> areas = reached.Rects();
     if (known && reached == FShown->Region) {
         FMap.RenderPixels(store, surface, changed, areas);
-        FShown->Watch = source.Changes().Watch(mostPixels);
+        FShown->Watch = watch();
         return;
     }
     FMap.Render(store, surface, areas);
@@ -203,7 +215,7 @@ void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRe
         FShown->Region += reached;
         return;
     }
-    FShown = TShown{source.Changes().Identity(), source.Changes().Watch(mostPixels), copy.Dest, copy.SourceRect, client,
+    FShown = TShown{source.Identity(), watch(), copy.Dest, copy.SourceRect, client,
                     store.Width(), store.Height(), reached};
 }
 

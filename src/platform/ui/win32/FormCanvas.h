@@ -34,6 +34,7 @@ public:
     // otherwise the client area.
     TRect ClipRect() const override;
     void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) override;
+    void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& Changes) override;
 
     // Called by the form around WM_PAINT, with the update region taken
     // before BeginPaint validated it. EndPaint fills what no copy covered
@@ -55,13 +56,14 @@ private:
         TRect Dest;
         TCanvas* Source;
         TRect SourceRect;
+        TChangeJournal* Changes = nullptr;
     };
-    // What the image holds of one picture: the picture as it was when its
-    // journal's watch began, plus what the journal lists since, over
-    // Region, through the mapping given here.
+    // What the image holds of one picture: the picture as it was when the
+    // watch of the copy's journal began, plus what the journal lists since,
+    // over Region, through the mapping given here.
     struct TShown {
-        std::uint64_t Picture = 0; // its journal's identity
-        std::uint64_t Watch = 0;
+        std::uint64_t Picture = 0; // its identity
+        std::uint64_t Watch = 0;   // none without a journal
         TRect Dest, SourceRect, Client;
         std::int32_t StoreWidth = 0, StoreHeight = 0;
         TRegion Region;
@@ -69,6 +71,7 @@ private:
 
     TRect ClientRect() const;
     bool PrepareImage();
+    void Copy(const TCopy& copy);
     void Draw(const TCopy& copy);
     void DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered);
 
