@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdlib.h>
+#include <random>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vell::test {
@@ -70,13 +71,24 @@ inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A scratch directory removed with the object.
+// A scratch directory of its own, removed with the object. create_directory
+// answers false for a name already taken, so no two tests share one.
 class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vell-test-XXXXXX").string();
-        FPath = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 names(seed());
+        for (int tries = 0; tries < 100 && FPath.empty(); ++tries) {
+            const std::filesystem::path candidate = base / ("vell-test-" + std::to_string(names() % 1000000000000));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                // Only this user's, as mkdtemp makes it.
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
+                FPath = candidate;
+            }
+        }
     }
     ~TempDir()
     {
