@@ -1,5 +1,6 @@
 // vell-replay run as a process on small pictures written by each test.
 
+#include "tools/PngDecoder.h"
 #include "tools/ToolProcess.h"
 
 #include "support/BmpBytes.h"
@@ -14,7 +15,6 @@
 #include "replay/RunEvents.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -242,67 +242,15 @@ TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
 
 // --- PNG ------------------------------------------------------------------
 
-struct TDecodedPng {
-    std::uint32_t Width = 0;
-    std::uint32_t Height = 0;
-    int BitDepth = 0;
-    int ColourType = -1;
-    int Interlace = -1;
-    std::vector<std::uint8_t> Rgb; // top row first
-    bool Failed = false;
-};
-
-struct TPngReadState {
-    const TBytes* File;
-    std::size_t At;
-};
-
-void ReadFromMemory(png_structp png, png_bytep data, png_size_t length)
+// The file as a decoder of its own reads it, which must find the BMP's
+// form: 8-bit RGB, not interlaced.
+TDecodedPng DecodeRgbPng(const TBytes& file)
 {
-    auto& state = *static_cast<TPngReadState*>(png_get_io_ptr(png));
-    if (length > state.File->size() - state.At)
-        png_error(png, "the file ends early");
-    std::copy_n(state.File->data() + state.At, length, data);
-    state.At += length;
-}
-
-// libpng jumps back here on an error, so nothing here has a destructor to
-// skip: the buffers belong to the caller.
-bool ReadPng(png_structp png, png_infop info, TPngReadState& state, TDecodedPng& decoded)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    // The result may be wider or taller than libpng reads by default.
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_read_fn(png, &state, ReadFromMemory);
-    png_read_info(png, info);
-    png_uint_32 width = 0, height = 0;
-    png_get_IHDR(png, info, &width, &height, &decoded.BitDepth, &decoded.ColourType, &decoded.Interlace, nullptr,
-                 nullptr);
-    if (decoded.BitDepth != 8 || decoded.ColourType != PNG_COLOR_TYPE_RGB || decoded.Interlace != PNG_INTERLACE_NONE)
-        return true;
-    decoded.Width = width;
-    decoded.Height = height;
-    decoded.Rgb.resize(std::size_t{width} * 3 * height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        png_read_row(png, decoded.Rgb.data() + std::size_t{y} * width * 3, nullptr);
-    png_read_end(png, nullptr);
-    return true;
-}
-
-// The file as libpng reads it, with no conversion asked for.
-TDecodedPng DecodePng(const TBytes& file)
-{
-    TDecodedPng decoded;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    TPngReadState state{&file, 0};
-    decoded.Failed = !ReadPng(png, info, state, decoded);
-    png_destroy_read_struct(&png, &info, nullptr);
-    EXPECT_FALSE(decoded.Failed) << "libpng cannot read the file";
+    const TDecodedPng decoded = DecodePng(file);
+    EXPECT_FALSE(decoded.Failed) << "the decoder cannot read the file";
     EXPECT_EQ(decoded.BitDepth, 8);
-    EXPECT_EQ(decoded.ColourType, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(decoded.Interlace, PNG_INTERLACE_NONE);
+    EXPECT_EQ(decoded.ColourType, PngColourRgb);
+    EXPECT_EQ(decoded.Interlace, PngNotInterlaced);
     return decoded;
 }
 
@@ -352,7 +300,7 @@ TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
         ExpectSuccess(Replay(dir.Path(), pngArgs));
         ExpectSuccess(Replay(dir.Path(), bmpArgs));
 
-        const TDecodedPng decoded = DecodePng(ReadFile(dir.Path() / c.File));
+        const TDecodedPng decoded = DecodeRgbPng(ReadFile(dir.Path() / c.File));
         EXPECT_EQ(decoded.Width, static_cast<std::uint32_t>(c.Width));
         EXPECT_EQ(decoded.Height, static_cast<std::uint32_t>(c.Height));
         EXPECT_EQ(decoded.Rgb, BmpPixels(dir.Path() / "twin.bmp"));
