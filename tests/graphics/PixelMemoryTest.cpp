@@ -55,6 +55,9 @@ TEST(PixelMemory, GivesZeroedWritableBytesOfEverySize)
 
 TEST(PixelMemory, LargeStoresStartOnAHugePageAndAskForHugePages)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows gives large pages only to a process holding the privilege to lock memory";
+#endif
     const TPixelStore small = TPixelStore::Allocate(640, 480, 24);
     const TPixelStore large = TPixelStore::Allocate(3840, 2160, 24);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.Data()) % limits::HugePageBytes, 0u);

@@ -71,6 +71,13 @@ inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// "dir/file" as the system joins a folder and a name: with a backslash on
+// Windows.
+inline std::string Joined(const std::string& dir, const std::string& file)
+{
+    return dir + static_cast<char>(std::filesystem::path::preferred_separator) + file;
+}
+
 // A scratch directory of its own, removed with the object. create_directory
 // answers false for a name already taken, so no two tests share one.
 class TempDir {

@@ -35,6 +35,16 @@ constexpr bool AddressSanitizer = false;
 
 constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
 
+// Each case needs a limit on the tool's address space.
+class ReplayMemory : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ProcessLimitsAvailable())
+            GTEST_SKIP() << "no address-space limit for one process on this system";
+    }
+};
+
 TToolRun ReplayWithin(const fs::path& dir, const std::vector<std::string>& args, std::uint64_t limit)
 {
     return RunTool(VELL_REPLAY_EXE, args, {.WorkingDir = dir, .AddressSpaceLimit = limit});
@@ -69,7 +79,7 @@ void WritePictures(const fs::path& dir, const TBytes& landscape, const TBytes& l
     WriteFile(dir / "lens.bmp", EncodeBmp(samples::MakeLens()));
 }
 
-TEST(ReplayMemory, AFailedAllocationNamesThePicture)
+TEST_F(ReplayMemory, AFailedAllocationNamesThePicture)
 {
     if (AddressSanitizer)
         GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
@@ -88,7 +98,7 @@ TEST(ReplayMemory, AFailedAllocationNamesThePicture)
 // the bytes of one thread or ends with one line saying memory ran out (and
 // never aborts, as it did when a thread could not be started); 64 threads
 // on 4K pictures run whole within 350000 KiB.
-TEST(ReplayMemory, SixtyFourThreadsUnderALimitGiveTheBytesOfOneOrNameTheShortage)
+TEST_F(ReplayMemory, SixtyFourThreadsUnderALimitGiveTheBytesOfOneOrNameTheShortage)
 {
     if (AddressSanitizer)
         GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limits leave";
@@ -124,7 +134,7 @@ TEST(ReplayMemory, SixtyFourThreadsUnderALimitGiveTheBytesOfOneOrNameTheShortage
 
 // The PNG is made in memory before it is written: memory that runs out
 // there is the output's, and the message names it.
-TEST(ReplayMemory, MemoryThatRunsOutWhileEncodingNamesTheOutput)
+TEST_F(ReplayMemory, MemoryThatRunsOutWhileEncodingNamesTheOutput)
 {
     if (AddressSanitizer)
         GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limits leave";

@@ -3,6 +3,7 @@
 #include "replay/Progress.h"
 #include "replay/ReplayOptions.h"
 #include "replay/UsageError.h"
+#include "support/BmpBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace vell::replay {
 namespace {
 
 using TArgs = std::vector<std::string>;
+using test::Joined;
 
 TEST(ReplayOptions, ReadsEventsInOrderWithTheirCountsAndPositions)
 {
@@ -36,10 +38,13 @@ TEST(ReplayOptions, PlacesThePicturesByDirAndTheFilesGivenInstead)
         std::string Out;
     } const cases[] = {
         {"defaults", {"blur"}, {"landscape.bmp", "leafs.bmp", "lens.bmp"}, "work.bmp"},
-        {"dir", {"--dir", "pics", "blur"}, {"pics/landscape.bmp", "pics/leafs.bmp", "pics/lens.bmp"}, "work.bmp"},
+        {"dir",
+         {"--dir", "pics", "blur"},
+         {Joined("pics", "landscape.bmp"), Joined("pics", "leafs.bmp"), Joined("pics", "lens.bmp")},
+         "work.bmp"},
         {"dir and a file instead, with =",
          {"--dir=pics", "--landscape=a.bmp", "--out=o.bmp", "blur"},
-         {"a.bmp", "pics/leafs.bmp", "pics/lens.bmp"},
+         {"a.bmp", Joined("pics", "leafs.bmp"), Joined("pics", "lens.bmp")},
          "o.bmp"},
         {"every file instead",
          {"--landscape", "a.bmp", "--leafs", "b.bmp", "--lens", "c.bmp", "-o", "o.bmp", "blur"},

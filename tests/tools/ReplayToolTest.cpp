@@ -4,7 +4,7 @@
 #include "tools/ToolProcess.h"
 
 #include "support/BmpBytes.h"
-#include "support/posix/SpecialFiles.h"
+#include "support/SpecialFiles.h"
 
 #include "effects/Random.h"
 #include "picture/PictureSet.h"
@@ -199,18 +199,21 @@ TEST(Replay, ReplacesAnExistingOutputAndKeepsItsMode)
     const TScene scene;
     scene.WriteTo(dir.Path());
     WriteFile(dir.Path() / "work.bmp", TBytes(5000, 0xEE));
+    // As the system keeps it: Windows has only a read-only attribute.
     fs::permissions(dir.Path() / "work.bmp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::perms mode = fs::status(dir.Path() / "work.bmp").permissions();
 
     ExpectSuccess(Replay(dir.Path(), {"tint=30"}));
 
     EXPECT_EQ(ReadFile(dir.Path() / "work.bmp"), Expected(scene, {"tint=30"}));
-    EXPECT_EQ(fs::status(dir.Path() / "work.bmp").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(dir.Path() / "work.bmp").permissions(), mode);
     EXPECT_EQ(DirEntries(dir.Path()), (std::vector<std::string>{"landscape.bmp", "leafs.bmp", "lens.bmp", "work.bmp"}));
 }
 
 TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
 {
+    if (!TerminalAvailable())
+        GTEST_SKIP() << "no console with a screen to show the tool's standard error (Wine needs a display for one)";
     const TempDir dir;
     TScene().WriteTo(dir.Path());
     TToolLaunch onTerminal{dir.Path(), {}, true};
@@ -233,11 +236,17 @@ TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
     EXPECT_EQ(slow.Status, 0);
     if (slow.Err.empty() && took < 1.5)
         GTEST_SKIP() << "the run was too quick to need a progress line";
-    // The terminal turns the line end into "\r\n".
-    const std::string last = "\rvell-replay: " + std::to_string(ticks) + " of " + std::to_string(ticks) + " events\r\n";
-    EXPECT_EQ(slow.Err.rfind("\rvell-replay: ", 0), 0u) << slow.Err;
-    ASSERT_GE(slow.Err.size(), last.size());
-    EXPECT_EQ(slow.Err.substr(slow.Err.size() - last.size()), last);
+    const std::string total = std::to_string(ticks) + " of " + std::to_string(ticks) + " events";
+    if (!TerminalIsAScreen()) {
+        // The terminal turns the line end into "\r\n".
+        const std::string last = "\rvell-replay: " + total + "\r\n";
+        EXPECT_EQ(slow.Err.rfind("\rvell-replay: ", 0), 0u) << slow.Err;
+        ASSERT_GE(slow.Err.size(), last.size());
+        EXPECT_EQ(slow.Err.substr(slow.Err.size() - last.size()), last);
+    } else {
+        // A console's screen: each line drawn over the one before.
+        EXPECT_EQ(slow.Err, "vell-replay: " + total + "\n");
+    }
 }
 
 // --- PNG ------------------------------------------------------------------
@@ -297,6 +306,15 @@ TEST(Replay, WritesAPngOfTheSamePixelsAsTheBmp)
         pngArgs.insert(pngArgs.end(), events.begin(), events.end());
         std::vector<std::string> bmpArgs = {"-o", "twin.bmp"};
         bmpArgs.insert(bmpArgs.end(), events.begin(), events.end());
+        // Wine's encoder is libpng with its default limit of a million pixels
+        // a row: there the run fails cleanly.
+        if (c.Width > 1000000 && UnderWine()) {
+            const TToolRun run = Replay(dir.Path(), pngArgs);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, "vell-replay: Stream write error\n");
+            EXPECT_FALSE(fs::exists(dir.Path() / c.File));
+            continue;
+        }
         ExpectSuccess(Replay(dir.Path(), pngArgs));
         ExpectSuccess(Replay(dir.Path(), bmpArgs));
 
@@ -325,7 +343,7 @@ struct TBadCase {
     const char* Name;
     std::vector<std::string> Args;
     std::function<void(const fs::path& dir)> Spoil; // what is wrong besides the arguments
-    const char* Message;                            // the whole of standard error
+    std::string Message;                            // the whole of standard error
     int Status;
     std::optional<std::uint64_t> FileSizeLimit = {};
 };
@@ -341,8 +359,12 @@ TEST_P(ReplayBadInput, FailsWithOneLineAndWritesNothing)
     const TBadCase& c = GetParam();
     const TempDir dir;
     TScene().WriteTo(dir.Path());
+    if (c.FileSizeLimit && !ProcessLimitsAvailable())
+        GTEST_SKIP() << "no file size limit for one process on this system";
     if (c.Spoil)
         c.Spoil(dir.Path());
+    if (IsSkipped())
+        return;
 
     const std::vector<std::string> before = DirEntries(dir.Path());
     const TToolRun run = Replay(dir.Path(), c.Args, c.FileSizeLimit);
@@ -388,7 +410,7 @@ const TBadCase BadCases[] = {
     {"LensMissing", {"blur"}, [](const fs::path& d) { Remove(d / "lens.bmp"); },
      "vell-replay: Cannot open file lens.bmp\n", 1},
     {"DirWithoutPictures", {"--dir", "elsewhere", "blur"}, [](const fs::path& d) { fs::create_directory(d / "elsewhere"); },
-     "vell-replay: Cannot open file elsewhere/landscape.bmp\n", 1},
+     "vell-replay: Cannot open file " + Joined("elsewhere", "landscape.bmp") + "\n", 1},
     {"LeafsNotABitmap", {"blur"}, [](const fs::path& d) { WriteFile(d / "leafs.bmp", TBytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}); },
      "vell-replay: leafs.bmp: Bitmap image is not valid\n", 1},
     {"LensCutShort", {"light"},
@@ -403,19 +425,19 @@ const TBadCase BadCases[] = {
      "vell-replay: Cannot open file lens.bmp\n", 1},
     {"LeafsIsASocket", {"blur"}, [](const fs::path& d) { Remove(d / "leafs.bmp"); BindSocket(d / "leafs.bmp"); },
      "vell-replay: Cannot open file leafs.bmp\n", 1},
-    {"LandscapeIsADevice", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); fs::create_symlink("/dev/zero", d / "landscape.bmp"); },
+    {"LandscapeIsADevice", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); LinkToADevice(d / "landscape.bmp"); },
      "vell-replay: Cannot open file landscape.bmp\n", 1},
     {"LandscapeOfNoBytes", {"blur"}, [](const fs::path& d) { WriteFile(d / "landscape.bmp", TBytes{}); },
      "vell-replay: landscape.bmp holds no pixels: there is no picture to write\n", 1},
 
     {"OutputInAMissingDirectory", {"-o", "missing/work.bmp", "blur"}, {},
-     "vell-replay: Cannot create file missing/work.bmp: No such file or directory\n", 1},
+     "vell-replay: Cannot create file missing/work.bmp: " + reasons::NoSuchFolder + "\n", 1},
     {"PngOutputInAMissingDirectory", {"-o", "missing/work.png", "blur"}, {},
-     "vell-replay: Cannot create file missing/work.png: No such file or directory\n", 1},
+     "vell-replay: Cannot create file missing/work.png: " + reasons::NoSuchFolder + "\n", 1},
     {"PngByFormatInAMissingDirectory", {"--format", "png", "-o", "missing/out", "blur"}, {},
-     "vell-replay: Cannot create file missing/out: No such file or directory\n", 1},
+     "vell-replay: Cannot create file missing/out: " + reasons::NoSuchFolder + "\n", 1},
     {"OutputIsADirectory", {"-o", "taken", "blur"}, [](const fs::path& d) { fs::create_directory(d / "taken"); },
-     "vell-replay: Cannot create file taken: Is a directory\n", 1},
+     "vell-replay: Cannot create file taken: " + reasons::IsAFolder + "\n", 1},
     // The file is 33 × 21 pixels: 2154 bytes. A size limit stands in for a
     // full disk.
     {"OutputCannotBeWrittenWhole", {"blur"}, {}, "vell-replay: Cannot write file work.bmp: File too large\n", 1, 2000},

@@ -3,6 +3,7 @@
 #include "tools/ToolProcess.h"
 
 #include "support/BmpBytes.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,10 @@ TEST(Samples, OptionsAreAnsweredOrRefusedAndNeverTakenForTheFolder)
         std::string OutStart, ErrStart;
         std::vector<std::string> Entries;
     } const cases[] = {
-        {{"--help"}, 0, "usage: vell-samples DIR\n", "", {}},
+        // Without the line end, which is "\r\n" on Windows.
+        {{"--help"}, 0, "usage: vell-samples DIR", "", {}},
         {{"--version"}, 0, "vell-samples ", "", {}},
-        {{"out", "--help"}, 0, "usage: vell-samples DIR\n", "", {}},
+        {{"out", "--help"}, 0, "usage: vell-samples DIR", "", {}},
         {{"-x"}, 2, "", "vell-samples: unknown option -x\n", {}},
         {{}, 2, "", "usage: vell-samples DIR\n", {}},
         {{"one", "two"}, 2, "", "usage: vell-samples DIR\n", {}},
@@ -49,7 +51,7 @@ TEST(Samples, AFolderThatCannotBeMadeIsNamedWithTheReason)
     WriteFile(dir.Path() / "file", std::vector<std::uint8_t>{1});
     const TToolRun run = RunTool(VELL_SAMPLES_EXE, {"file/sub"}, {dir.Path()});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "vell-samples: cannot create file/sub: Not a directory\n");
+    EXPECT_EQ(run.Err, "vell-samples: cannot create file/sub: " + reasons::NotAFolder + "\n");
 }
 
 } // namespace

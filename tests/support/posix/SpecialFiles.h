@@ -1,11 +1,13 @@
 #pragma once
 
-// Files that are no regular files, for the tests that refuse them.
+// Files that are no regular files, for the tests that refuse them, and the
+// system's words for the failures the tool tests provoke.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,5 +33,22 @@ inline void BindSocket(const std::filesystem::path& file)
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 }
+
+// A link to a device that never ends.
+inline void LinkToADevice(const std::filesystem::path& file)
+{
+    std::filesystem::create_symlink("/dev/zero", file);
+}
+
+inline bool UnderWine()
+{
+    return false;
+}
+
+namespace reasons {
+inline const std::string NoSuchFolder = "No such file or directory";
+inline const std::string IsAFolder = "Is a directory";
+inline const std::string NotAFolder = "Not a directory";
+} // namespace reasons
 
 } // namespace vell::test

@@ -169,7 +169,7 @@ TEST(ReplayOutput, WritesIntoAFifoAsItIsRead)
 
     TBytes read;
     TToolLaunch launch;
-    launch.WhileRunning = [&](pid_t) { read = ReadFifo(dir.Path() / "out.bmp"); };
+    launch.WhileRunning = [&](TProcessId) { read = ReadFifo(dir.Path() / "out.bmp"); };
     const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "out.bmp"}), launch);
 
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -368,11 +368,11 @@ TEST(ReplayOutput, AnInterruptDuringTheWriteLeavesTheOldFileAndNoTemporaryFile)
         SCOPED_TRACE(signal);
         bool sent = false;
         TToolLaunch launch;
-        launch.WhileRunning = [&](pid_t tool) {
+        launch.WhileRunning = [&](TProcessId tool) {
             const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit;
             while (!HasTemporaryFileWithBytes(dir.Path()) && std::chrono::steady_clock::now() < deadline)
                 ;
-            sent = ::kill(tool, signal) == 0;
+            sent = ::kill(static_cast<pid_t>(tool), signal) == 0;
         };
         const TToolRun run = Replay(dir.Path(), {"-o", "out.bmp", "tint=50"}, launch);
         ASSERT_TRUE(sent);

@@ -2,7 +2,6 @@
 
 #include "support/BmpBytes.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,13 +17,19 @@
 
 namespace vell::test {
 
-std::vector<std::string> DirEntries(const std::filesystem::path& dir)
+bool TerminalAvailable()
 {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return true;
+}
+
+bool TerminalIsAScreen()
+{
+    return false;
+}
+
+bool ProcessLimitsAvailable()
+{
+    return true;
 }
 
 namespace {
@@ -92,8 +97,8 @@ private:
         setLimit(RLIMIT_FSIZE, launch.FileSizeLimit);
     if (launch.AddressSpaceLimit)
         setLimit(RLIMIT_AS, launch.AddressSpaceLimit);
-    if (launch.User && (::setgroups(0, nullptr) != 0 || ::setgid(launch.User->second) != 0 ||
-                        ::setuid(launch.User->first) != 0))
+    if (launch.User && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(launch.User->second)) != 0 ||
+                        ::setuid(static_cast<uid_t>(launch.User->first)) != 0))
         ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);

@@ -1,0 +1,45 @@
+#pragma once
+
+// The POSIX form's special files, which Windows has not, and the system's
+// words for the failures the tool tests provoke.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace vell::test {
+
+// Each skips the test that asks for it, which looks at IsSkipped() after.
+inline void MakeFifo(const std::filesystem::path& /*file*/)
+{
+    GTEST_SKIP() << "Windows has no FIFOs in its file systems (its named pipes are \\\\.\\pipe\\ names)";
+}
+inline void BindSocket(const std::filesystem::path& /*file*/)
+{
+    GTEST_SKIP() << "a socket bound to a file name is a POSIX case here";
+}
+inline void LinkToADevice(const std::filesystem::path& /*file*/)
+{
+    GTEST_SKIP() << "Windows has no /dev: its devices (NUL, CON) are tested by name";
+}
+
+// Whether the tests run under Wine rather than Windows itself, where Wine's
+// own limits differ.
+inline bool UnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+namespace reasons {
+// ERROR_PATH_NOT_FOUND, in the words the tool prints it.
+inline const std::string NoSuchFolder = std::system_category().message(3);
+inline const std::string IsAFolder = std::make_error_code(std::errc::is_a_directory).message();
+inline const std::string NotAFolder = std::make_error_code(std::errc::not_a_directory).message();
+} // namespace reasons
+
+} // namespace vell::test

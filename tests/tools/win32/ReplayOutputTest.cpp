@@ -1,0 +1,5 @@
+// Where vell-replay's result goes on Windows.
+
+#include "tools/ToolProcess.h"
+
+#include <gtest/gtest.h>
