@@ -82,6 +82,20 @@ std::string FinalName(const std::wstring& name)
     return Utf8FromWide(final);
 }
 
+// Whether another program has `name` open in a way that keeps it from
+// being replaced: the system reports that as "access denied", the same as
+// a file one may not change at all.
+bool HeldOpen(const std::wstring& name)
+{
+    const HANDLE file = ::CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 std::string RandomLetters(std::size_t count)
 {
     static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -214,8 +228,12 @@ std::error_code PutInPlace(const std::string& temporary, const std::string& targ
             ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
         }
         // Unlike rename on POSIX, std::rename does not replace a file here.
-        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return LastError();
+        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const std::error_code error = LastError();
+            return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
+                       ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
+                       : error;
+        }
         return {};
     } catch (...) {
         return std::make_error_code(std::errc::not_enough_memory);
