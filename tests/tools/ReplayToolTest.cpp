@@ -223,16 +223,20 @@ TEST(Replay, ShowsProgressOnATerminalOnlyWhenARunTakesOverASecond)
     EXPECT_EQ(quick.Err, "");
 
     // A run of some two seconds on this machine, whatever its speed and
-    // build, from the time a shorter run takes.
+    // build, from the time a shorter run takes; again if the start of a
+    // process (slow under Wine) made the estimate short.
     const auto timed = [&](std::int64_t ticks, TToolRun& run) {
         const auto start = std::chrono::steady_clock::now();
         run = RunTool(VELL_REPLAY_EXE, {std::to_string(ticks) + "*tick"}, onTerminal);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     TToolRun slow;
-    const double calibration = timed(2000, slow);
-    const auto ticks = std::max<std::int64_t>(2000, static_cast<std::int64_t>(2000 * 2.0 / calibration));
-    const double took = timed(ticks, slow);
+    std::int64_t ticks = 2000;
+    double took = timed(ticks, slow);
+    for (int round = 0; round < 3 && slow.Err.empty() && took < 1.5; ++round) {
+        ticks = std::max<std::int64_t>(ticks * 2, static_cast<std::int64_t>(static_cast<double>(ticks) * 2.0 / took));
+        took = timed(ticks, slow);
+    }
     EXPECT_EQ(slow.Status, 0);
     if (slow.Err.empty() && took < 1.5)
         GTEST_SKIP() << "the run was too quick to need a progress line";

@@ -34,6 +34,11 @@ inline void BindSocket(const std::filesystem::path& file)
     ::close(fd);
 }
 
+inline void MakeSymlink(const std::filesystem::path& target, const std::filesystem::path& link)
+{
+    std::filesystem::create_symlink(target, link);
+}
+
 // A link to a device that never ends.
 inline void LinkToADevice(const std::filesystem::path& file)
 {

@@ -22,6 +22,11 @@ inline void BindSocket(const std::filesystem::path& /*file*/)
 {
     GTEST_SKIP() << "a socket bound to a file name is a POSIX case here";
 }
+inline void MakeSymlink(const std::filesystem::path& /*target*/, const std::filesystem::path& /*link*/)
+{
+    GTEST_SKIP() << "no symbolic links to test with: Wine 8's CreateSymbolicLinkW makes none, and MinGW's "
+                    "std::filesystem neither makes nor reads them";
+}
 inline void LinkToADevice(const std::filesystem::path& /*file*/)
 {
     GTEST_SKIP() << "Windows has no /dev: its devices (NUL, CON) are tested by name";

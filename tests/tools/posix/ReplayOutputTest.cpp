@@ -1,23 +1,13 @@
-// Where vell-replay's result goes: links, FIFOs, devices, standard output,
-// long names, file systems that are full or read-only, and interrupts. Each
+// Where vell-replay's result goes on POSIX systems: FIFOs, devices,
+// descriptors, file systems that are full or read-only, and signals. Each
 // output is compared with the same run written to a plain new file.
 
-#include "tools/ToolProcess.h"
-
-#include "support/BmpBytes.h"
-#include "support/Repeat.h"
-
-#include "platform/graphics/BmpWriter.h"
-#include "replay/AtomicFile.h"
-#include "samples/Samples.h"
+#include "tools/ReplayOutput.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,102 +26,7 @@ namespace fs = std::filesystem;
 
 using TBytes = std::vector<std::uint8_t>;
 
-const std::vector<std::string> Events = {"blend=30", "light", "blur"};
-const std::vector<std::string> PictureNames = {"landscape.bmp", "leafs.bmp", "lens.bmp"};
-
-std::vector<std::string> WithEvents(std::vector<std::string> args)
-{
-    args.insert(args.end(), Events.begin(), Events.end());
-    return args;
-}
-
-// The sample pictures in a fresh folder that anyone may read.
-struct TPictureDir {
-    TempDir Dir;
-    TPictureDir()
-    {
-        fs::permissions(Dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-        WriteFile(Dir.Path() / "landscape.bmp", EncodeBmp(samples::MakeLandscape()));
-        WriteFile(Dir.Path() / "leafs.bmp", EncodeBmp(samples::MakeLeafs()));
-        WriteFile(Dir.Path() / "lens.bmp", EncodeBmp(samples::MakeLens()));
-    }
-    const fs::path& Path() const { return Dir.Path(); }
-};
-
-TToolRun Replay(const fs::path& dir, const std::vector<std::string>& args, TToolLaunch launch = {})
-{
-    launch.WorkingDir = dir;
-    return RunTool(VELL_REPLAY_EXE, args, launch);
-}
-
-// The result of the events written to a plain new file.
-const TBytes& Reference()
-{
-    static const TBytes bytes = [] {
-        const TPictureDir dir;
-        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "reference.bmp"}));
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        return ReadFile(dir.Path() / "reference.bmp");
-    }();
-    return bytes;
-}
-
-std::vector<std::string> PicturesAnd(std::vector<std::string> names)
-{
-    names.insert(names.end(), PictureNames.begin(), PictureNames.end());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// --- links ----------------------------------------------------------------
-
-struct TLinkCase {
-    const char* Name;
-    std::function<void(const fs::path& dir)> Make; // links out.bmp, one way or another, to sub/real.bmp
-    std::vector<std::string> Entries;              // the folder's names besides the pictures
-    bool TargetExisted;
-};
-
-void PrintTo(const TLinkCase& c, std::ostream* os) { *os << c.Name; }
-
-class ReplayThroughALink : public testing::TestWithParam<TLinkCase> {};
-
-TEST_P(ReplayThroughALink, KeepsTheLinkAndReplacesItsTarget)
-{
-    const TLinkCase& c = GetParam();
-    const TPictureDir dir;
-    fs::create_directory(dir.Path() / "sub");
-    if (c.TargetExisted)
-        WriteFile(dir.Path() / "sub/real.bmp", TBytes(3000, 0x5A));
-    c.Make(dir.Path());
-    const fs::path linkText = fs::read_symlink(dir.Path() / "out.bmp");
-
-    const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "out.bmp"}));
-
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_TRUE(fs::is_symlink(dir.Path() / "out.bmp"));
-    EXPECT_EQ(fs::read_symlink(dir.Path() / "out.bmp"), linkText);
-    EXPECT_EQ(ReadFile(dir.Path() / "sub/real.bmp"), Reference());
-    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd(c.Entries));
-    EXPECT_EQ(DirEntries(dir.Path() / "sub"), std::vector<std::string>{"real.bmp"});
-}
-
-const TLinkCase LinkCases[] = {
-    {"ToAFile", [](const fs::path& d) { fs::create_symlink("sub/real.bmp", d / "out.bmp"); }, {"out.bmp", "sub"}, true},
-    {"ToNoFileYet", [](const fs::path& d) { fs::create_symlink("sub/real.bmp", d / "out.bmp"); }, {"out.bmp", "sub"}, false},
-    {"ThroughALinkOfAbsolutePath",
-     [](const fs::path& d) {
-         fs::create_symlink(d / "sub/real.bmp", d / "hop.bmp");
-         fs::create_symlink("hop.bmp", d / "out.bmp");
-     },
-     {"hop.bmp", "out.bmp", "sub"}, true},
-};
-
-INSTANTIATE_TEST_SUITE_P(Replay, ReplayThroughALink, testing::ValuesIn(LinkCases),
-                         [](const testing::TestParamInfo<TLinkCase>& row) { return row.param.Name; });
-
-// --- FIFOs, standard output, devices ----------------------------------------
+// --- FIFOs, devices ---------------------------------------------------------------
 
 // Everything written into `fifo` until its writer closes it.
 TBytes ReadFifo(const fs::path& fifo)
@@ -170,31 +65,12 @@ TEST(ReplayOutput, WritesIntoAFifoAsItIsRead)
     TBytes read;
     TToolLaunch launch;
     launch.WhileRunning = [&](TProcessId) { read = ReadFifo(dir.Path() / "out.bmp"); };
-    const TToolRun run = Replay(dir.Path(), WithEvents({"-o", "out.bmp"}), launch);
+    const TToolRun run = ReplayIn(dir.Path(), WithEvents({"-o", "out.bmp"}), launch);
 
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(read, Reference());
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "out.bmp"));
     EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
-}
-
-TEST(ReplayOutput, DashWritesToStandardOutputUnlessItIsATerminal)
-{
-    const TPictureDir dir;
-
-    const TToolRun piped = Replay(dir.Path(), WithEvents({"-o", "-"}));
-    EXPECT_EQ(piped.Status, 0) << piped.Err;
-    EXPECT_EQ(piped.Err, "");
-    EXPECT_TRUE(piped.Out == std::string(Reference().begin(), Reference().end()));
-
-    TToolLaunch onTerminal;
-    onTerminal.StdoutTerminal = true;
-    const TToolRun refused = Replay(dir.Path(), WithEvents({"--out=-"}), onTerminal);
-    EXPECT_EQ(refused.Status, 2);
-    EXPECT_EQ(refused.Err, "vell-replay: standard output is a terminal: redirect it, or give -o FILE\n");
-    EXPECT_EQ(refused.Out, "");
-
-    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({}));
 }
 
 // Root may replace a device node; the tool runs as nobody here, so that a
@@ -210,7 +86,7 @@ TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUse
     }
     const TPictureDir dir;
     // A build in a folder only root may enter cannot be started as nobody.
-    if (launch.User && Replay(dir.Path(), {"--version"}, launch).Status != 0)
+    if (launch.User && ReplayIn(dir.Path(), {"--version"}, launch).Status != 0)
         GTEST_SKIP() << "user nobody cannot run " << VELL_REPLAY_EXE;
     fs::create_directory(dir.Path() / "locked");
     fs::permissions(dir.Path() / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -230,7 +106,7 @@ TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUse
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Out);
-        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", c.Out}), launch);
+        const TToolRun run = ReplayIn(dir.Path(), WithEvents({"-o", c.Out}), launch);
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_TRUE(run.Out == c.StdOut) << run.Out.size() << " bytes on standard output";
         EXPECT_EQ(run.Err, c.StdErr);
@@ -240,24 +116,6 @@ TEST(ReplayOutput, WritesDevicesAndDescriptorsStraightThroughAsAnUnprivilegedUse
     EXPECT_TRUE(S_ISCHR(null.st_mode));
     EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"locked"}));
     EXPECT_TRUE(DirEntries(dir.Path() / "locked").empty());
-}
-
-// --- names ------------------------------------------------------------------
-
-TEST(ReplayOutput, TakesNamesUpToTheFileSystemsLimit)
-{
-    const TPictureDir dir;
-    // 254 and 255 bytes; the last one of two-byte characters, cut for the
-    // temporary name where a character would be split.
-    for (const std::string& name :
-         {Repeat("n", 250) + ".bmp", Repeat("m", 251) + ".bmp", "a" + Repeat("\xC3\xA9", 125) + ".bmp"}) {
-        SCOPED_TRACE(name.size());
-        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", name}));
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(ReadFile(dir.Path() / name), Reference());
-        EXPECT_TRUE(fs::remove(dir.Path() / name));
-        EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({}));
-    }
 }
 
 // --- full and read-only file systems -----------------------------------------
@@ -333,7 +191,7 @@ TEST(ReplayOutput, NamesTheFileAndTheReasonWhenItsFileSystemIsFullOrReadOnly)
             Fill(folder / "filler");
         }
 
-        const TToolRun run = Replay(dir.Path(), WithEvents({"-o", std::string(c.Folder) + "/out.bmp"}));
+        const TToolRun run = ReplayIn(dir.Path(), WithEvents({"-o", std::string(c.Folder) + "/out.bmp"}));
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err, c.Message);
         EXPECT_EQ(ReadFile(folder / "out.bmp"), previous);
@@ -343,24 +201,10 @@ TEST(ReplayOutput, NamesTheFileAndTheReasonWhenItsFileSystemIsFullOrReadOnly)
 
 // --- interrupts ---------------------------------------------------------------
 
-bool HasTemporaryFileWithBytes(const fs::path& dir)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error))
-        if (entry.path().filename().string().find(replay::TemporaryMark) != std::string::npos && entry.file_size(error) > 0 && !error)
-            return true;
-    return false;
-}
-
 TEST(ReplayOutput, AnInterruptDuringTheWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     const TPictureDir dir;
-    // Some 70 MB to write: many chunks, so the signal lands mid-file.
-    BmpLayout large;
-    large.Width = 6000;
-    large.Height = 4000;
-    large.Pixels.assign(std::size_t{6000} * 3 * 4000, 0x40);
-    WriteFile(dir.Path() / "landscape.bmp", MakeBmp(large));
+    WriteLargeLandscape(dir.Path());
     const TBytes previous(3000, 0x5A);
     WriteFile(dir.Path() / "out.bmp", previous);
 
@@ -369,12 +213,10 @@ TEST(ReplayOutput, AnInterruptDuringTheWriteLeavesTheOldFileAndNoTemporaryFile)
         bool sent = false;
         TToolLaunch launch;
         launch.WhileRunning = [&](TProcessId tool) {
-            const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit;
-            while (!HasTemporaryFileWithBytes(dir.Path()) && std::chrono::steady_clock::now() < deadline)
-                ;
+            WaitForTemporaryFile(dir.Path());
             sent = ::kill(static_cast<pid_t>(tool), signal) == 0;
         };
-        const TToolRun run = Replay(dir.Path(), {"-o", "out.bmp", "tint=50"}, launch);
+        const TToolRun run = ReplayIn(dir.Path(), {"-o", "out.bmp", "tint=50"}, launch);
         ASSERT_TRUE(sent);
         EXPECT_EQ(run.Status, 128 + signal) << run.Err;
         EXPECT_EQ(run.Err, "");
