@@ -136,7 +136,7 @@ void Check(HRESULT result)
         throw EWriteError();
 }
 
-void Encode(const PixelStore& store, IStream& stream)
+void Encode(const TPixelStore& store, IStream& stream)
 {
     ComPtr<IWICImagingFactory> factory;
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)));
@@ -165,7 +165,7 @@ void Encode(const PixelStore& store, IStream& stream)
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const PixelStore& store)
+std::vector<std::uint8_t> EncodePng(const TPixelStore& store)
 {
     if (store.Empty() || store.Data() == nullptr || store.BitsPerPixel() != 24)
         throw EWriteError();
