@@ -107,7 +107,7 @@ TEST(ReplayOutput, TakesNamesUpToTheFileSystemsLimit)
     // 254 and 255 bytes; the last one of two-byte characters, cut for the
     // temporary name where a character would be split.
     for (const std::string& name :
-         {Repeat("n", 250) + ".bmp", Repeat("m", 251) + ".bmp", "a" + Repeat("\xC3\xA9", 125) + ".bmp"}) {
+         {Repeat("n", 250) + ".bmp", Repeat("m", 251) + ".bmp", std::string("a") + Repeat("\xC3\xA9", 125) + ".bmp"}) {
         SCOPED_TRACE(name.size());
         const TToolRun run = ReplayIn(dir.Path(), WithEvents({"-o", name}));
         EXPECT_EQ(run.Status, 0) << run.Err;

@@ -22,8 +22,10 @@ TEST(TemporaryPattern, StaysWithinTheNameLimitAndNeverSplitsACharacter)
         std::string Pattern;
     } const cases[] = {
         {"short name", "work.bmp", 255, ".work.bmp" + mark + "XXXXXX"},
-        {"at the limit", Repeat("n", 255), 255, "." + Repeat("n", 235) + mark + "XXXXXX"},
-        {"cut inside a character", Repeat("\xC3\xA9", 127), 255, "." + Repeat("\xC3\xA9", 117) + mark + "XXXXXX"},
+        // A literal before a string: GCC 12 for Windows warns wrongly (-Wrestrict).
+        {"at the limit", Repeat("n", 255), 255, std::string(".") + Repeat("n", 235) + mark + "XXXXXX"},
+        {"cut inside a character", Repeat("\xC3\xA9", 127), 255,
+         std::string(".") + Repeat("\xC3\xA9", 117) + mark + "XXXXXX"},
         {"limit shorter than the mark", "work.bmp", 10, "." + mark + "XXXXXX"},
     };
     for (const auto& c : cases) {
