@@ -431,6 +431,14 @@ const TBadCase BadCases[] = {
      "vell-replay: Cannot open file leafs.bmp\n", 1},
     {"LandscapeIsADevice", {"blur"}, [](const fs::path& d) { Remove(d / "landscape.bmp"); LinkToADevice(d / "landscape.bmp"); },
      "vell-replay: Cannot open file landscape.bmp\n", 1},
+    {"LensIsAFolder", {"--lens", "sub", "blur"}, [](const fs::path& d) { fs::create_directory(d / "sub"); },
+     "vell-replay: Cannot open file sub\n", 1},
+#if defined(_WIN32)
+    // Devices by their reserved names, in any folder: the null device reads
+    // as an empty file, the console waits for a key.
+    {"LandscapeIsTheNullDevice", {"--landscape", "NUL", "blur"}, {}, "vell-replay: Cannot open file NUL\n", 1},
+    {"LensIsTheConsole", {"--lens", "CON", "blur"}, {}, "vell-replay: Cannot open file CON\n", 1},
+#endif
     {"LandscapeOfNoBytes", {"blur"}, [](const fs::path& d) { WriteFile(d / "landscape.bmp", TBytes{}); },
      "vell-replay: landscape.bmp holds no pixels: there is no picture to write\n", 1},
 
