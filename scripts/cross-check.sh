@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Exactness on other processors: cross-builds vell-replay for 64-bit ARM
-# (another long double, the portable effect paths) and for IBM Z
-# (big-endian), runs it there under qemu-user and compares every output,
-# byte for byte, with the native build's.
+# Exactness on other processors and systems: cross-builds vell-replay for
+# 64-bit ARM (another long double, the portable effect paths) and for IBM Z
+# (big-endian), runs it there under qemu-user, and for 64-bit Windows, run
+# under Wine at 1 and 4 threads and with the portable kernels; compares
+# every output, byte for byte, with the native build's.
 #   cross-check.sh [NATIVE_BUILD_DIR]   default build/, configured if need be
-# The cross builds are the presets cross-<processor>, in build-cross-<processor>/.
+# The cross builds are the presets cross-<processor>, in build-cross-<processor>/,
+# and windows, in build-windows/ (with its Wine prefix).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=$(realpath -m "${1:-$root/build}")
@@ -17,8 +19,9 @@ scripts/deps.sh
 [ -f "$native/CMakeCache.txt" ] || cmake --preset default -B "$native" >/dev/null
 cmake --build "$native" --target vell-replay vell_sample_pictures >/dev/null
 
+source scripts/lib/wine.sh
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'wine_stop; rm -rf "$work"' EXIT
 perl "$root/scripts/cross-pictures.pl" "$work/pictures"
 
 # One run a line: the output's name, then vell-replay's arguments.
@@ -71,6 +74,26 @@ for processor in aarch64 s390x; do
     echo "cross-check: $processor: outputs differ from the native ones" >&2
     status=1
   fi
+done
+# Wine finds the runs' POSIX paths on its drive Z:, the current one here.
+wine_start build-windows
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target vell-replay >/dev/null
+windows=(wine build-windows/tools/vell-replay.exe)
+i=0
+for variant in "--threads 1" "--threads 4" "VELL_KERNELS=portable"; do
+  case $variant in
+    --threads*) command=("${windows[@]}" $variant) ;;
+    *) command=(env "$variant" "${windows[@]}") ;;
+  esac
+  replay_all "$work/windows$i" "${command[@]}"
+  if diff -r "$work/native" "$work/windows$i" >&2; then
+    echo "cross-check: windows ($variant): ${#runs[@]} outputs identical to the native ones"
+  else
+    echo "cross-check: windows ($variant): outputs differ from the native ones" >&2
+    status=1
+  fi
+  i=$((i + 1))
 done
 echo "cross-check: $((SECONDS - started)) s"
 exit $status

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool weston
   libpng-dev librsvg2-bin desktop-file-utils appstream man-db lintian
   g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
-  g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils
+  g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils googletest
 )
 
 missing=()

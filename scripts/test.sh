@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests: the normal build, then vell-replay
-# on other processors against the native one, then the tests that need no
+# on other processors and on Windows against the native one, then the
+# Windows build's tests under Wine and its ZIP, then the tests that need no
 # display again under AddressSanitizer and UBSan, then the BMP reader's fuzz
 # target over its seeds, then the window end to end under Xvfb and on
 # Wayland under weston, then the Windows build's window and installer end to
@@ -16,6 +17,7 @@ jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 ctest --preset default --parallel "$jobs"
 
 scripts/cross-check.sh
+scripts/test-windows.sh
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Windows side, cross-built here and run under Wine: builds the windows
+# preset (vell-replay.exe, vell-samples.exe and their tests) in
+# build-windows/, runs the tests under Wine in a virtual display (a Windows
+# console, which stands for a terminal, needs one there), checks that the
+# programs need no DLL beyond Windows' own, then makes the Windows ZIP and
+# checks its contents and that vell-replay.exe run from it gives the
+# README's example picture byte for byte as the native build does.
+# The Wine prefix lives in build-windows/, never in the user's home.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+build=build-windows
+fail() { echo "test-windows: $*" >&2; exit 1; }
+
+scripts/deps.sh
+source scripts/lib/wine.sh
+work=$(mktemp -d)
+trap 'wine_stop; rm -rf "$work"' EXIT
+wine_start "$build"
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+xvfb-run -a ctest --preset windows --parallel "$jobs"
+
+# Only DLLs that every Windows has.
+for exe in vell-replay vell-samples; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$build/tools/$exe.exe" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')
+  for dll in $dlls; do
+    case ${dll,,} in
+      kernel32.dll | advapi32.dll | msvcrt.dll | ole32.dll | shell32.dll | user32.dll) ;;
+      *) fail "$exe.exe needs $dll" ;;
+    esac
+  done
+  echo "test-windows: $exe.exe needs $dlls"
+done
+
+# The package, unpacked as a user would, and the README's example run in it.
+rm -f "$build"/vell-*-win64.zip
+(cd "$build" && cpack -G ZIP) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+zip=$(realpath "$build"/vell-*-win64.zip)
+folder=$(basename "$zip" .zip)
+(cd "$work" && cmake -E tar xf "$zip")
+expected="$folder/ $folder/LICENSE.txt $folder/README.txt $folder/pictures/ $folder/pictures/landscape.bmp"
+expected+=" $folder/pictures/leafs.bmp $folder/pictures/lens.bmp $folder/vell-replay.exe $folder/vell-samples.exe"
+listing=$(cd "$work" && find "$folder" \( -type d -printf '%p/\n' \) -o -printf '%p\n' | sort | tr '\n' ' ')
+[ "$listing" = "$expected " ] || fail "the ZIP holds: $listing"
+
+[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+cmake --build build --target vell-replay vell_sample_pictures >/dev/null
+example=(blend=30 3*light 2*tick blur)
+(cd "$work/$folder" && wine vell-replay.exe --dir pictures -o example.bmp "${example[@]}")
+build/tools/vell-replay --dir build/samples -o "$work/native.bmp" "${example[@]}"
+cmp "$work/$folder/example.bmp" "$work/native.bmp" || fail "the ZIP's vell-replay.exe gives another example picture"
+for picture in landscape leafs lens; do
+  cmp "$work/$folder/pictures/$picture.bmp" "build/samples/$picture.bmp" || fail "the ZIP's $picture.bmp differs"
+done
+echo "test-windows: $(basename "$zip"): the README's example is the native build's, byte for byte"
