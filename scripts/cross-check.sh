@@ -49,7 +49,9 @@ one_run() {
   shift 2
   local -a args
   read -ra args <<<"$line"
-  "$@" "${args[@]:1}" -o "$out/${args[0]}.bmp" || { echo "cross-check: failed: $* ${args[*]:1}" >&2; return 1; }
+  local status=0
+  "$@" "${args[@]:1}" -o "$out/${args[0]}.bmp" || status=$?
+  [ "$status" -eq 0 ] || { echo "cross-check: failed with status $status: $* ${args[*]:1}" >&2; return 1; }
 }
 export -f one_run
 replay_all() {

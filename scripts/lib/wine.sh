@@ -17,6 +17,10 @@ wine_start() {
   wine wineboot </dev/null >/dev/null 2>&1
 }
 
+# Ends the server and every process of the prefix, and waits until they are
+# gone, so that a script starting next does not meet a server on its way out.
 wine_stop() {
-  [ -z "${WINEPREFIX:-}" ] || wineserver -k </dev/null >/dev/null 2>&1 || true
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
 }

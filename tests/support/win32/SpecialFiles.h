@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include "platform/system/win32/WindowsApi.h"
 
 #include <filesystem>
 #include <string>

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include <windows.h>
+#include "platform/system/win32/WindowsApi.h"
 
 namespace vell::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/ToolProcess.h"
 
-#include <windows.h>
+#include "platform/system/win32/WindowsApi.h"
 
 #include <algorithm>
 #include <stdexcept>
