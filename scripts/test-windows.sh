@@ -42,8 +42,8 @@ zip=$(realpath "$build"/vell-*-win64.zip)
 folder=$(basename "$zip" .zip)
 (cd "$work" && cmake -E tar xf "$zip")
 expected="$folder/ $folder/LICENSE.txt $folder/README.txt $folder/pictures/ $folder/pictures/landscape.bmp"
-expected+=" $folder/pictures/leafs.bmp $folder/pictures/lens.bmp $folder/vell-replay.exe $folder/vell-samples.exe"
-listing=$(cd "$work" && find "$folder" \( -type d -printf '%p/\n' \) -o -printf '%p\n' | sort | tr '\n' ' ')
+expected+=" $folder/pictures/leafs.bmp $folder/pictures/lens.bmp $folder/vell-replay.exe $folder/vell-samples.exe $folder/vell.exe"
+listing=$(cd "$work" && find "$folder" \( -type d -printf '%p/\n' \) -o -printf '%p\n' | LC_ALL=C sort | tr '\n' ' ')
 [ "$listing" = "$expected " ] || fail "the ZIP holds: $listing"
 
 [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
