@@ -43,21 +43,32 @@ for events in "blend=30 3*light 2*tick blur" "tint=7 blur blur light" "light ble
 done
 
 # replay_all OUTDIR COMMAND...: every run, as many at once as there are
-# cores; any run that fails fails the check.
+# cores; any run that fails fails the check. Under Wine a run has now and
+# then (about one in a thousand here) ended with status 1 and no word on
+# standard error, which vell-replay never does: such a run is said and
+# tried once more.
 one_run() {
   local out=$1 line=$2
   shift 2
   local -a args
   read -ra args <<<"$line"
-  local status=0
-  "$@" "${args[@]:1}" -o "$out/${args[0]}.bmp" || status=$?
-  [ "$status" -eq 0 ] || { echo "cross-check: failed with status $status: $* ${args[*]:1}" >&2; return 1; }
+  local log=$out.log/${args[0]} status
+  for attempt in 1 2; do
+    status=0
+    "$@" "${args[@]:1}" -o "$out/${args[0]}.bmp" 2>"$log" || status=$?
+    [ "$status" -ne 0 ] || return 0
+    [ ! -s "$log" ] && [ "$attempt" -eq 1 ] || break
+    echo "cross-check: ended with status $status and no message, so run again: $* ${args[*]:1}" >&2
+  done
+  cat "$log" >&2
+  echo "cross-check: failed with status $status: $* ${args[*]:1}" >&2
+  return 1
 }
 export -f one_run
 replay_all() {
   local out=$1
   shift
-  mkdir -p "$out"
+  mkdir -p "$out" "$out.log"
   printf '%s\n' "${runs[@]}" | xargs -d '\n' -P "$jobs" -I{} bash -c 'one_run "$@"' _ "$out" {} "$@"
 }
 
