@@ -16,12 +16,26 @@ fail() { echo "test-windows: $*" >&2; exit 1; }
 scripts/deps.sh
 source scripts/lib/wine.sh
 work=$(mktemp -d)
-trap 'wine_stop; rm -rf "$work"' EXIT
+xvfb_pid=""
+trap 'wine_stop; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+# The display comes first: Wine's desktop, made by the first process that
+# needs one, and every console after it take the display there is then.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
 wine_start "$build"
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-xvfb-run -a ctest --preset windows --parallel "$jobs"
+ctest --preset windows --parallel "$jobs"
+# A console case skips itself where Wine shows no console; not here.
+! grep -q "no console with a screen" "$build/Testing/Temporary/LastTest.log" ||
+  fail "Wine made no console with a screen: the console cases were skipped"
 
 # Only DLLs that every Windows has.
 for exe in vell-replay vell-samples; do
