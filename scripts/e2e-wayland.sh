@@ -215,8 +215,13 @@ run() {
   # shellcheck disable=SC2086 # "X Y"
   xdotool mousemove $(device ${control[noise]}) sleep 0.2 click 1 sleep 0.5 click 1
   hide_pointer
-  sleep 0.3
-  client_shot "$dir/ticked.png" || fail "$name: no screenshot"
+  # On a loaded machine the last tick may still be on its way to the
+  # screen: take the picture once two shots in a row agree.
+  still() {
+    client_shot "$dir/ticked.png" && sleep 0.3 && client_shot "$dir/again.png" \
+      && [ "$(compare -metric AE "$dir/ticked.png" "$dir/again.png" null: 2>&1)" = 0 ]
+  }
+  until_ok 20 still || fail "$name: the picture kept changing after Noise was unticked"
   compare -metric AE "$dir/expected.png" "$dir/ticked.png" null: >/dev/null 2>&1 \
     && fail "$name: Noise changed nothing"
   maximise "$output_w"
