@@ -45,19 +45,20 @@ done
 # replay_all OUTDIR COMMAND...: every run, as many at once as there are
 # cores; any run that fails fails the check. Under Wine a run has now and
 # then (about one in a thousand here) ended with status 1 and no word on
-# standard error, which vell-replay never does: such a run is said and
-# tried once more.
+# standard error, which vell-replay never does (more often on a loaded
+# machine): such a run is said and tried again, up to three times in all.
+# The Windows test preset likewise runs a failed test a second time.
 one_run() {
   local out=$1 line=$2
   shift 2
   local -a args
   read -ra args <<<"$line"
   local log=$out.log/${args[0]} status
-  for attempt in 1 2; do
+  for attempt in 1 2 3; do
     status=0
     "$@" "${args[@]:1}" -o "$out/${args[0]}.bmp" 2>"$log" || status=$?
     [ "$status" -ne 0 ] || return 0
-    [ ! -s "$log" ] && [ "$attempt" -eq 1 ] || break
+    [ ! -s "$log" ] && [ "$attempt" -lt 3 ] || break
     echo "cross-check: ended with status $status and no message, so run again: $* ${args[*]:1}" >&2
   done
   cat "$log" >&2
