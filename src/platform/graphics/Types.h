@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vell {
@@ -27,6 +28,19 @@ struct TPixelAt {
 constexpr TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) noexcept
 {
     return {left, top, right, bottom};
+}
+
+// The area both rectangles cover; empty when they do not meet.
+constexpr TRect Intersect(const TRect& a, const TRect& b) noexcept
+{
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+
+// Whether `inner` is not empty and lies wholly within `outer`.
+constexpr bool Covers(const TRect& outer, const TRect& inner) noexcept
+{
+    return !inner.IsEmpty() && inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right
+           && inner.Bottom <= outer.Bottom;
 }
 
 } // namespace vell

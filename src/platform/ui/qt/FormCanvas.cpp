@@ -17,11 +17,6 @@ namespace vell {
 
 namespace {
 
-TRect Intersect(const TRect& a, const TRect& b)
-{
-    return Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
-}
-
 QRect ToQRect(const TRect& r)
 {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -154,21 +149,21 @@ void TFormCanvas::EndPaint()
 
 bool TFormCanvas::PendingCopiesCover(const TRect& area) const
 {
-    return !FPending.empty() && FPendingArea.contains(ToQRect(area));
+    return !FPending.Empty() && FPendingArea.contains(ToQRect(area));
 }
 
 void TFormCanvas::DrawPendingCopies()
 {
     // Taken first: a copy drawn here goes straight to the painter.
-    const std::vector<TCopy> pending = std::move(FPending);
+    const std::vector<TCanvasCopy> pending = FPending.Take();
     DropPendingCopies();
-    for (const TCopy& copy : pending)
+    for (const TCanvasCopy& copy : pending)
         Draw(copy);
 }
 
 void TFormCanvas::DropPendingCopies() noexcept
 {
-    FPending.clear();
+    FPending.Clear();
     FPendingArea = QRegion();
 }
 
@@ -182,7 +177,7 @@ void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Sour
     Copy({Dest, &Source, SourceRect, &Changes});
 }
 
-void TFormCanvas::Copy(const TCopy& copy)
+void TFormCanvas::Copy(const TCanvasCopy& copy)
 {
     if (FPainter) {
         Draw(copy);
@@ -194,11 +189,8 @@ void TFormCanvas::Copy(const TCopy& copy)
     if (area.IsEmpty() || !FWidget.isVisible())
         return;
     // A copy over the whole of an earlier one's area would hide it.
+    FPending.Add(copy, area, ClipRect());
     const QRect covered = ToQRect(area);
-    std::erase_if(FPending, [&](const TCopy& earlier) {
-        return covered.contains(ToQRect(Intersect(earlier.Dest, ClipRect())));
-    });
-    FPending.push_back(copy);
     FPendingArea += covered;
     FWidget.update(covered);
 }
@@ -206,7 +198,7 @@ void TFormCanvas::Copy(const TCopy& copy)
 // Samples the source straight into device pixels, so the cost follows the
 // window's size and every pixel comes from the same nearest-neighbour rule
 // as a picture's own canvas, whichever part is repainted.
-void TFormCanvas::Draw(const TCopy& copy)
+void TFormCanvas::Draw(const TCanvasCopy& copy)
 {
     const TBitmap* source = copy.Source->Bitmap();
     if (!source || source->PixelFormat() != TPixelFormat::pf24bit || source->Empty())
@@ -251,7 +243,7 @@ void TFormCanvas::Draw(const TCopy& copy)
 // it already shows the picture through the same mapping, and the copy's
 // journal lists every change of the picture since, only those pixels are
 // drawn.
-void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
+void TFormCanvas::DrawDirect(const TBitmap& source, const TCanvasCopy& copy, const TRect& covered)
 {
     const TPixelStore& store = source.Store();
     const QRegion reached = FDeviceClip & ToQRect(covered);

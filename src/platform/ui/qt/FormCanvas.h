@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/PendingCopies.h"
 #include "platform/ui/StretchMap.h"
 #include "platform/ui/WindowScale.h"
 
@@ -65,12 +66,6 @@ public:
     TRect DeviceClientRect() const;
 
 private:
-    struct TCopy {
-        TRect Dest;
-        TCanvas* Source;
-        TRect SourceRect;
-        TChangeJournal* Changes = nullptr;
-    };
     // What the window's image holds of one picture: the picture as it was
     // when the watch of the copy's journal began, plus what the journal
     // lists since, over Region, through the mapping and into the image named
@@ -85,15 +80,15 @@ private:
         QRegion Region;
     };
 
-    void Copy(const TCopy& copy);
-    void Draw(const TCopy& copy);
-    void DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered);
+    void Copy(const TCanvasCopy& copy);
+    void Draw(const TCanvasCopy& copy);
+    void DrawDirect(const TBitmap& source, const TCanvasCopy& copy, const TRect& covered);
     TRect ToDevice(const TRect& logical) const;
 
     QWidget& FWidget;
     QPainter* FPainter = nullptr;
     TRect FPaintClip;
-    std::vector<TCopy> FPending;
+    TPendingCopies FPending;
     QRegion FPendingArea;
 
     TStretchMap FMap;

@@ -7,15 +7,6 @@
 
 namespace vell {
 
-namespace {
-
-TRect Intersect(const TRect& a, const TRect& b)
-{
-    return Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom));
-}
-
-} // namespace
-
 TFormCanvas::~TFormCanvas()
 {
     if (FImageDc) {
@@ -111,21 +102,21 @@ void TFormCanvas::EndPaint(HDC dc, std::uint32_t background)
 
 bool TFormCanvas::PendingCopiesCover(const TRect& area) const
 {
-    return !FPending.empty() && FPendingArea.Contains(area);
+    return !FPending.Empty() && FPendingArea.Contains(area);
 }
 
 void TFormCanvas::DrawPendingCopies()
 {
     // Taken first: a copy drawn here goes straight into the image.
-    const std::vector<TCopy> pending = std::move(FPending);
+    const std::vector<TCanvasCopy> pending = FPending.Take();
     DropPendingCopies();
-    for (const TCopy& copy : pending)
+    for (const TCanvasCopy& copy : pending)
         Draw(copy);
 }
 
 void TFormCanvas::DropPendingCopies() noexcept
 {
-    FPending.clear();
+    FPending.Clear();
     FPendingArea.Clear();
 }
 
@@ -139,7 +130,7 @@ void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& Sour
     Copy({Dest, &Source, SourceRect, &Changes});
 }
 
-void TFormCanvas::Copy(const TCopy& copy)
+void TFormCanvas::Copy(const TCanvasCopy& copy)
 {
     if (FPainting) {
         Draw(copy);
@@ -151,12 +142,7 @@ void TFormCanvas::Copy(const TCopy& copy)
     if (area.IsEmpty() || !::IsWindowVisible(FWindow))
         return;
     // A copy over the whole of an earlier one's area would hide it.
-    std::erase_if(FPending, [&](const TCopy& earlier) {
-        const TRect before = Intersect(earlier.Dest, ClipRect());
-        return before.Left >= area.Left && before.Top >= area.Top && before.Right <= area.Right
-               && before.Bottom <= area.Bottom;
-    });
-    FPending.push_back(copy);
+    FPending.Add(copy, area, ClipRect());
     FPendingArea += TRegion(area);
     const RECT invalid{area.Left, area.Top, area.Right, area.Bottom};
     // No erase: the paint fills what the copies leave.
@@ -166,7 +152,7 @@ void TFormCanvas::Copy(const TCopy& copy)
 // Samples the source straight into the image's device pixels, so the cost
 // follows the window's size and every pixel comes from the same
 // nearest-neighbour rule as a picture's own canvas.
-void TFormCanvas::Draw(const TCopy& copy)
+void TFormCanvas::Draw(const TCanvasCopy& copy)
 {
     const TBitmap* source = copy.Source->Bitmap();
     if (!FBits || !source || source->PixelFormat() != TPixelFormat::pf24bit || source->Empty())
@@ -186,7 +172,7 @@ void TFormCanvas::Draw(const TCopy& copy)
 // Where the image already shows the picture through the same mapping, and
 // the copy's journal lists every change of the picture since, only those
 // pixels are drawn.
-void TFormCanvas::DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered)
+void TFormCanvas::DrawDirect(const TBitmap& source, const TCanvasCopy& copy, const TRect& covered)
 {
     const TPixelStore& store = source.Store();
     TRegion reached = FDeviceClip;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/PendingCopies.h"
 #include "platform/ui/StretchMap.h"
 #include "platform/ui/win32/Region.h"
 
@@ -52,12 +53,6 @@ public:
     void ForgetShown() noexcept { FShown.reset(); }
 
 private:
-    struct TCopy {
-        TRect Dest;
-        TCanvas* Source;
-        TRect SourceRect;
-        TChangeJournal* Changes = nullptr;
-    };
     // What the image holds of one picture: the picture as it was when the
     // watch of the copy's journal began, plus what the journal lists since,
     // over Region, through the mapping given here.
@@ -71,14 +66,14 @@ private:
 
     TRect ClientRect() const;
     bool PrepareImage();
-    void Copy(const TCopy& copy);
-    void Draw(const TCopy& copy);
-    void DrawDirect(const TBitmap& source, const TCopy& copy, const TRect& covered);
+    void Copy(const TCanvasCopy& copy);
+    void Draw(const TCanvasCopy& copy);
+    void DrawDirect(const TBitmap& source, const TCanvasCopy& copy, const TRect& covered);
 
     HWND FWindow;
     bool FPainting = false;
     TRect FPaintClip;
-    std::vector<TCopy> FPending;
+    TPendingCopies FPending;
     TRegion FPendingArea;
 
     TStretchMap FMap;
