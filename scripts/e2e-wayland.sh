@@ -19,6 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # The points to click in the controls.
 # shellcheck source=lib/window.sh
 . "$root/scripts/lib/window.sh"
+# shellcheck source=lib/display.sh
+. "$root/scripts/lib/display.sh"
 build=${VELL_BUILD_DIR:-$root/build}
 shots=""
 if [ "${1:-}" = "--shots" ]; then
@@ -83,11 +85,8 @@ run() {
   want_h=$(awk -v f="$factor" 'BEGIN { printf "%d", 402 * f + 0.5 }')
   local output_w=$((want_w + 183)) output_h=$((want_h + 110))
 
-  Xvfb -displayfd 3 -screen 0 "$((output_w * scale + 64))x$((output_h * scale))x24" -nolisten tcp -noreset \
-    3>"$dir/display" 2>"$dir/xvfb.log" &
-  pids+=($!)
-  until_ok 50 test -s "$dir/display" || fail "$name: Xvfb did not start"
-  export DISPLAY=:$(cat "$dir/display")
+  start_xvfb "$dir" "$((output_w * scale + 64))x$((output_h * scale))x24" -noreset || fail "$name: Xvfb did not start"
+  pids+=("$xvfb_pid")
   # Weston's X11 backend takes the pointer's position when it enters its
   # window and follows its motion from there, so it starts outside.
   xdotool mousemove $((output_w * scale + 32)) 10

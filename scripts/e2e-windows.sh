@@ -58,14 +58,9 @@ trap cleanup EXIT
 fail() { echo "e2e-windows: $*" >&2; exit 1; }
 note() { echo "e2e-windows: $*"; }
 
-# A display of our own; Xvfb picks a free number and says which.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+# shellcheck source=lib/display.sh
+. "$root/scripts/lib/display.sh"
+start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
 dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
 

@@ -15,19 +15,15 @@ fail() { echo "test-windows: $*" >&2; exit 1; }
 
 scripts/deps.sh
 source scripts/lib/wine.sh
+# shellcheck source=lib/display.sh
+source scripts/lib/display.sh
 work=$(mktemp -d)
 xvfb_pid=""
 trap 'wine_stop; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The display comes first: Wine's desktop, made by the first process that
 # needs one, and every console after it take the display there is then.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 wine_start "$build"
 
 cmake --preset windows >/dev/null
