@@ -188,7 +188,6 @@ void TFormCanvas::Copy(const TCanvasCopy& copy)
     const TRect area = Intersect(copy.Dest, ClipRect());
     if (area.IsEmpty() || !FWidget.isVisible())
         return;
-    // A copy over the whole of an earlier one's area would hide it.
     FPending.Add(copy, area, ClipRect());
     const QRect covered = ToQRect(area);
     FPendingArea += covered;

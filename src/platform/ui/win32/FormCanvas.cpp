@@ -141,7 +141,6 @@ void TFormCanvas::Copy(const TCanvasCopy& copy)
     const TRect area = Intersect(copy.Dest, ClipRect());
     if (area.IsEmpty() || !::IsWindowVisible(FWindow))
         return;
-    // A copy over the whole of an earlier one's area would hide it.
     FPending.Add(copy, area, ClipRect());
     FPendingArea += TRegion(area);
     const RECT invalid{area.Left, area.Top, area.Right, area.Bottom};
