@@ -26,8 +26,16 @@ constexpr TLoadStep LoadOrder[] = {
 void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName)
 {
     Picture = std::make_unique<TRastrum>();
-    Picture->LoadFromFile(FileName);
-    Picture->SetPixelFormat(TPixelFormat::pf24bit);
+    try {
+        Picture->LoadFromFile(FileName);
+        Picture->SetPixelFormat(TPixelFormat::pf24bit);
+    } catch (...) {
+        // A conversion that failed leaves the file's own depth under row
+        // fields made for 24 bits; empty, the picture is what a file that
+        // could not be opened leaves, which every effect knows to skip.
+        Picture->LoadFromBytes({});
+        throw;
+    }
 }
 
 void LoadPictureSet(TPictureSet& Pictures, const TPictureFiles& Files)

@@ -25,7 +25,8 @@ struct TPictureSet {
 };
 
 // Creates a picture, stores it in `Picture` at once, loads it from
-// `FileName` and sets it to 24 bits. A failed load leaves it empty.
+// `FileName` and sets it to 24 bits. A failed load or conversion leaves it
+// empty.
 void LoadPicture(std::unique_ptr<TRastrum>& Picture, const std::string& FileName);
 
 // Creates each picture, stores it at once, loads it and sets it to 24 bits,
