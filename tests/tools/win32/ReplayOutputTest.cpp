@@ -124,6 +124,22 @@ TEST(ReplayOutput, FoldersAndFilesNamedBeyondAsciiAreReadWrittenAndShownInUtf8)
     EXPECT_EQ(refused.Err, "vell-replay: Cannot open file " + Joined(missing, "landscape.bmp") + "\n");
 }
 
+// Written to a console through its UTF-16 calls, the names show as they
+// are whatever the console's code page; UTF-8 bytes would show as one
+// character of that code page each.
+TEST(ReplayOutput, NamesBeyondAsciiShowOnAConsoleAsTheyAre)
+{
+    if (!TerminalAvailable())
+        GTEST_SKIP() << "no console with a screen to show the tool's standard error (Wine needs a display for one)";
+    const TPictureDir dir;
+    const std::string missing = "r\xC3\xA9sultat \xCE\xB1\xCE\xB2\xCE\xB3 \xE6\x97\xA5\xE6\x9C\xAC";  // "résultat αβγ 日本"
+    TToolLaunch onConsole;
+    onConsole.StderrTerminal = true;
+    const TToolRun run = ReplayIn(dir.Path(), WithEvents({"--dir", missing}), onConsole);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "vell-replay: Cannot open file " + Joined(missing, "landscape.bmp") + "\n");
+}
+
 TEST(ReplayOutput, PathsLongerThanMaxPathAreReadAndWritten)
 {
     const TPictureDir dir;
