@@ -101,6 +101,27 @@ TEST(ReplayOutput, ATargetHeldOpenWithoutSharingIsNamedAndKeptWhole)
     EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
 }
 
+// Windows refuses to replace a read-only file; Wine would replace it, and
+// the tool refuses it on both before it writes anything.
+TEST(ReplayOutput, AReadOnlyTargetIsRefusedAndKept)
+{
+    const TPictureDir dir;
+    const TBytes previous(3000, 0x5A);
+    const fs::path target = dir.Path() / "out.bmp";
+    WriteFile(target, previous);
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const TToolRun run = ReplayIn(dir.Path(), WithEvents({"-o", "out.bmp"}));
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "vell-replay: Cannot create file out.bmp: " + SystemText(ERROR_ACCESS_DENIED) + "\n");
+    EXPECT_EQ(ReadFile(target), previous);
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
+}
+
 // --- names ------------------------------------------------------------------------
 
 TEST(ReplayOutput, FoldersAndFilesNamedBeyondAsciiAreReadWrittenAndShownInUtf8)

@@ -29,6 +29,11 @@ constexpr std::size_t MostPerWrite = std::size_t{1} << 30;
 constexpr std::size_t NameMax = 255;
 // New names to try when the random one is taken.
 constexpr int NameTries = 100;
+// How long a replace that another run's open or rename keeps from going
+// through is tried again: other runs of the tool are done within some
+// milliseconds, a program that keeps the file open is reported after it.
+constexpr ULONGLONG ReplaceRetryMs = 1000;
+constexpr DWORD LongestPauseMs = 32;
 
 HANDLE AsHandle(TFile file) noexcept
 {
@@ -43,6 +48,11 @@ HANDLE AsHandle(TFile file) noexcept
 std::error_code IsADirectory() noexcept
 {
     return std::make_error_code(std::errc::is_a_directory);
+}
+
+std::error_code AccessDenied() noexcept
+{
+    return {ERROR_ACCESS_DENIED, std::system_category()};
 }
 
 // The folder part of a name, with its separator, and the file's own name.
@@ -172,6 +182,10 @@ TOutputPlace PlaceOf(const std::string& name)
     const DWORD finalAttributes = final.empty() ? attributes : ::GetFileAttributesW(WidePath(final).c_str());
     if (finalAttributes != INVALID_FILE_ATTRIBUTES && (finalAttributes & FILE_ATTRIBUTE_DIRECTORY))
         CannotCreate(name, IsADirectory());
+    // Windows refuses to replace a read-only file, as copy does; Wine
+    // replaces it. Refused here on both, before anything is written.
+    if (finalAttributes != INVALID_FILE_ATTRIBUTES && (finalAttributes & FILE_ATTRIBUTE_READONLY))
+        CannotCreate(name, AccessDenied());
     // A link whose target is not there yet is replaced itself.
     return {final.empty() ? name : final, TKind::Replaced};
 }
@@ -227,14 +241,26 @@ std::error_code PutInPlace(const std::string& temporary, const std::string& targ
                 shown |= FILE_ATTRIBUTE_HIDDEN;
             ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
         }
-        // Unlike rename on POSIX, std::rename does not replace a file here.
-        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // Made read-only since it was looked at: refused as Windows does.
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+            return AccessDenied();
+        // Unlike rename on POSIX, std::rename does not replace a file here;
+        // nor does MoveFileExW while anyone has the target open, as another
+        // run of the tool does for a moment to look at it or to replace it.
+        const ULONGLONG start = ::GetTickCount64();
+        for (DWORD pause = 1;; pause = std::min(2 * pause, LongestPauseMs)) {
+            if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return {};
             const std::error_code error = LastError();
+            const bool passing = error.value() == ERROR_SHARING_VIOLATION || error.value() == ERROR_ACCESS_DENIED;
+            if (passing && ::GetTickCount64() - start < ReplaceRetryMs) {
+                ::Sleep(pause);
+                continue;
+            }
             return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
                        ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
                        : error;
         }
-        return {};
     } catch (...) {
         return std::make_error_code(std::errc::not_enough_memory);
     }
