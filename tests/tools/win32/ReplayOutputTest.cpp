@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/win32/WideText.h"
 #include "platform/system/win32/WindowsApi.h"
 
 namespace vell::test {
@@ -177,6 +178,37 @@ TEST(ReplayOutput, PathsLongerThanMaxPathAreReadAndWritten)
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadFile(LongForm(dir.Path() / deep / "out.bmp")), Reference());
     EXPECT_EQ(LongDirEntries(dir.Path() / deep), PicturesAnd({"out.bmp"}));
+}
+
+// The name is short, the folder it is in is not: the full path of the
+// temporary file passes MAX_PATH while the current folder stays under it,
+// as Windows keeps it.
+TEST(ReplayOutput, AShortNameInADeepCurrentFolderIsReadAndWritten)
+{
+    const TPictureDir dir;
+    const std::size_t base = fs::absolute(dir.Path()).wstring().size();
+    constexpr std::size_t FolderLength = 240;
+    ASSERT_LT(base + 3 * 2, FolderLength);
+    const std::size_t left = FolderLength - base - 2;
+    const std::string deep = Joined(Repeat("g", left / 2), Repeat("h", left - left / 2));
+    fs::create_directories(LongForm(dir.Path() / deep));
+    ASSERT_EQ(fs::absolute(dir.Path() / deep).wstring().size(), FolderLength);
+    for (const char* picture : {"landscape.bmp", "leafs.bmp", "lens.bmp"})
+        ASSERT_TRUE(CopyFileW(LongForm(dir.Path() / picture).c_str(), LongForm(dir.Path() / deep / picture).c_str(),
+                              TRUE));
+
+    const TToolRun run = ReplayIn(dir.Path() / deep, WithEvents({"-o", "out.bmp"}));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(LongForm(dir.Path() / deep / "out.bmp")), Reference());
+    EXPECT_EQ(LongDirEntries(dir.Path() / deep), PicturesAnd({"out.bmp"}));
+
+    // Wine has no such limit to show it; the form the tool hands the system
+    // does.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path() / deep);
+    const std::wstring temporaryForm = os::WidePath(".out.bmp.vell-replay.ABCDEF");
+    fs::current_path(before);
+    EXPECT_EQ(temporaryForm, LongForm(dir.Path() / deep / ".out.bmp.vell-replay.ABCDEF"));
 }
 
 // --- console events ---------------------------------------------------------------
