@@ -54,8 +54,10 @@ int main(int argc, char** argv)
     }
 
     if (options.Help || options.Version) {
-        if (options.Help)
-            std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        if (options.Help) {
+            const std::string help = HelpText();
+            std::fwrite(help.data(), 1, help.size(), stdout);
+        }
         else
             std::printf("vell-replay %.*s\n", static_cast<int>(Version.size()), Version.data());
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exitstatus::Success : exitstatus::Failure;

@@ -54,6 +54,17 @@ std::string SystemText(DWORD error)
     return std::system_category().message(static_cast<int>(error));
 }
 
+// --- help -------------------------------------------------------------------------
+
+TEST(ReplayOutput, HelpSpeaksOfTheNamesWindowsHas)
+{
+    const TToolRun run = RunTool(VELL_REPLAY_EXE, {"--help"}, {});
+    EXPECT_EQ(run.Status, 0);
+    for (const char* word : {"read-only", "mklink", "NUL or CON", "named pipe"})
+        EXPECT_NE(run.Out.find(word), std::string::npos) << word;
+    EXPECT_EQ(run.Out.find("FIFO"), std::string::npos);
+}
+
 // --- reserved names -----------------------------------------------------------
 
 TEST(ReplayOutput, ReservedDeviceNamesAreWrittenStraightThrough)

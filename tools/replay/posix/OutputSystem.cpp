@@ -6,6 +6,7 @@
 #include "replay/Interrupt.h"
 
 #include "platform/graphics/Messages.h"
+#include "platform/system/Utf8Path.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -210,5 +211,20 @@ void SyncFolderOf(const std::string& target)
     (void)::fsync(fd);
     ::close(fd);
 }
+
+std::error_code MakeFolders(const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::create_directories(vell::os::PathFromUtf8(name), error);
+    return error;
+}
+
+const std::string_view OutputHelp =
+    R"(an existing
+                    FILE is replaced only once the new one is complete (a
+                    symbolic link is followed; a hard link is replaced, the
+                    other names keep the old file); a FIFO or a device is
+                    written straight through; "-" is standard output
+)";
 
 } // namespace vell::replay::os

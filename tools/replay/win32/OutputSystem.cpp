@@ -45,14 +45,15 @@ HANDLE AsHandle(TFile file) noexcept
     throw FileError(vell::messages::FCreateError, shown, error, TFault::FileCreate);
 }
 
-std::error_code IsADirectory() noexcept
-{
-    return std::make_error_code(std::errc::is_a_directory);
-}
-
 std::error_code AccessDenied() noexcept
 {
     return {ERROR_ACCESS_DENIED, std::system_category()};
+}
+
+// What the system answers to writing a folder as a file.
+std::error_code IsADirectory() noexcept
+{
+    return AccessDenied();
 }
 
 // The folder part of a name, with its separator, and the file's own name.
@@ -270,5 +271,39 @@ void SyncFolderOf(const std::string& /*target*/)
 {
     // MOVEFILE_WRITE_THROUGH has made the move itself durable.
 }
+
+std::error_code MakeFolders(const std::string& name)
+{
+    const std::wstring wide = WidePath(name);
+    if (::CreateDirectoryW(wide.c_str(), nullptr))
+        return {};
+    const std::error_code error = LastError();
+    if (error.value() == ERROR_ALREADY_EXISTS) {
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? std::error_code()
+                                                                                                 : error;
+    }
+    // The folder it is in is missing: made first, unless it is a root or
+    // a drive, which cannot be made.
+    const std::size_t end = name.find_last_not_of("\\/");
+    const std::string parent = end == std::string::npos ? "" : Split(name.substr(0, end + 1)).first;
+    const std::size_t parentEnd = parent.find_last_not_of("\\/");
+    if (error.value() != ERROR_PATH_NOT_FOUND || parentEnd == std::string::npos || parent[parentEnd] == ':')
+        return error;
+    if (const std::error_code made = MakeFolders(parent.substr(0, parentEnd + 1)))
+        // A file where a folder should be: the path is not there.
+        return made.value() == ERROR_ALREADY_EXISTS ? error : made;
+    return ::CreateDirectoryW(wide.c_str(), nullptr) ? std::error_code() : LastError();
+}
+
+const std::string_view OutputHelp =
+    R"(an existing
+                    FILE is replaced only once the new one is complete, and a
+                    read-only one is refused (a symbolic link made by mklink
+                    is followed; a hard link, mklink /H, is replaced, its
+                    other names keep the old file); a reserved device name
+                    such as NUL or CON, in any folder, and a named pipe are
+                    written straight through; "-" is standard output
+)";
 
 } // namespace vell::replay::os
