@@ -8,7 +8,8 @@
 # it takes a screenshot of the client area and checks that it is, pixel for
 # pixel outside the controls, the picture vell-replay.exe gives for the same
 # events stretched by the project's nearest-pixel rule. Then Alt+F4 and exit
-# code 0; the layout again at 144 dots per inch; a start without lens.bmp,
+# code 0; the layout again at 120, 144 and 192 dots per inch, the picture at
+# 144; a start without lens.bmp,
 # which must show the error box "Cannot open file lens.bmp." and then the
 # window; and, when the installer was built, a silent install of the
 # stripped programs with its size computed, vell-replay.exe --version from
@@ -156,14 +157,17 @@ expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
 close
 note "Alt+F4: exit code 0"
 
-# The layout and the picture at 144 dots per inch.
-dpi 144
-start "$work/pictures"
-window
-check wine "$probe" layout 144
-note "layout at 144 dpi: $(tail -1 "$work/probe.log")"
-expect
-close
+# The layout at 120, 144 and 192 dots per inch, where edges that meet at 96
+# must still meet; the picture at 144.
+for scale in 120 144 192; do
+  dpi "$scale"
+  start "$work/pictures"
+  window
+  check wine "$probe" layout "$scale"
+  note "layout at $scale dpi: $(tail -1 "$work/probe.log")"
+  [ "$scale" -ne 144 ] || expect
+  close
+done
 dpi 96
 
 # Without lens.bmp: one error box, then the window with the landscape.

@@ -152,13 +152,21 @@ int CheckLayout(int dpi)
         const TControlRow& row = Layout[i];
         const HWND control = chain[i];
         const RECT r = InClient(form, control);
+        // Each edge scaled and rounded on its own, so that edges that meet
+        // at 96 dots per inch meet at every scale.
         const RECT expected{ScaledLength(row.Left, dpi), ScaledLength(row.Top, dpi),
-                            ScaledLength(row.Left, dpi) + ScaledLength(row.Width, dpi),
-                            ScaledLength(row.Top, dpi) + ScaledLength(row.Height, dpi)};
+                            ScaledLength(row.Left + row.Width, dpi), ScaledLength(row.Top + row.Height, dpi)};
         const std::string name = std::string(row.Name) + " (tab order " + std::to_string(i) + ")";
         Check(ClassName(control) == row.Class, name + " is a " + row.Class + ": " + ClassName(control));
         Check(::EqualRect(&r, &expected), name + " at " + Describe(r) + ", expected " + Describe(expected));
         Check(Text(control) == row.Caption, name + " reads \"" + Text(control) + "\", expected \"" + row.Caption + "\"");
+    }
+    if (chain.size() == std::size(Layout)) {
+        // The sliders meet: no line of picture between them, no overlap.
+        const RECT upper = InClient(form, chain[1]);
+        const RECT lower = InClient(form, chain[2]);
+        Check(upper.bottom == lower.top, "TrackBar1 ends at " + std::to_string(upper.bottom) + ", TrackBar3 starts at "
+                                             + std::to_string(lower.top));
     }
     for (std::size_t i = 1; i <= 2 && i < chain.size(); ++i) {
         const HWND bar = chain[i];

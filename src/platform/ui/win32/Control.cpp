@@ -90,12 +90,16 @@ int TControl::Height() const
 }
 
 // Laid out for 96 dots per inch; each edge scales as the form's dots per
-// inch do, now and when the window moves to another monitor.
+// inch do, now and when the window moves to another monitor. The edges are
+// scaled and rounded, not the sizes, so that controls that meet at 96 dots
+// per inch (the two sliders) meet at every scale, with no gap and no overlap.
 void TControl::SetBounds(int Left, int Top, int Width, int Height)
 {
-    FNative->Design = RECT{Left, Top, Left + Width, Top + Height};
-    ::MoveWindow(FNative->Handle(), Scaled(FOwner, Left), Scaled(FOwner, Top), Scaled(FOwner, Width),
-                 Scaled(FOwner, Height), TRUE);
+    const RECT design{Left, Top, Left + Width, Top + Height};
+    FNative->Design = design;
+    const RECT edges{Scaled(FOwner, design.left), Scaled(FOwner, design.top), Scaled(FOwner, design.right),
+                     Scaled(FOwner, design.bottom)};
+    ::MoveWindow(FNative->Handle(), edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top, TRUE);
 }
 
 void TControl::SetTabOrder(int Value)
