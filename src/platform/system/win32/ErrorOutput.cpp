@@ -33,7 +33,11 @@ void WriteToStandardError(std::string_view text) noexcept
             std::wstring_view rest = wide;
             while (!rest.empty()) {
                 DWORD written = 0;
-                const auto count = static_cast<DWORD>(std::min(rest.size(), MostPerWrite));
+                std::size_t take = std::min(rest.size(), MostPerWrite);
+                // Never half of a character beyond the first 65536.
+                if (take < rest.size() && IS_HIGH_SURROGATE(rest[take - 1]))
+                    --take;
+                const auto count = static_cast<DWORD>(take);
                 if (!::WriteConsoleW(console, rest.data(), count, &written, nullptr) || written == 0)
                     return;
                 rest.remove_prefix(written);
