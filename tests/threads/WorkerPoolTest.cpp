@@ -3,12 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 namespace vell {
 namespace {
+
+// The parts of one pass meet here: each waits, asleep rather than spinning
+// (64 spinning parts on two cores take minutes under a thread checker),
+// until all have come; so a pass returns only if its parts truly run at the
+// same time.
+class TMeeting {
+public:
+    void Arrive(std::int32_t parts)
+    {
+        std::unique_lock lock(FMutex);
+        if (++FArrived >= parts)
+            FAll.notify_all();
+        else
+            FAll.wait(lock, [&] { return FArrived >= parts; });
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FAll;
+    std::int32_t FArrived = 0;
+};
 
 struct TCountScope {
     std::int32_t Saved = threads::Count();
@@ -22,18 +45,17 @@ TEST(WorkerPool, RunsEveryPartAtOnce)
 {
     const TCountScope scope(4);
     for (int pass = 0; pass < 50; ++pass) {
-        std::atomic<int> started{0};
+        TMeeting meeting;
         std::vector<int> seen(4, 0);
-        std::int32_t partsSeen = 0;
+        std::atomic<std::int32_t> partsSeen{0};
         auto part = [&](std::int32_t index, std::int32_t parts) {
-            partsSeen = parts;
-            started.fetch_add(1);
-            while (started.load() < parts) {
-            }
+            if (index == 0)
+                partsSeen = parts;
+            meeting.Arrive(parts);
             seen[static_cast<std::size_t>(index)] += 1;
         };
         threads::RunTogether(4, part);
-        EXPECT_EQ(partsSeen, 4);
+        EXPECT_EQ(partsSeen.load(), 4);
         EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1}));
     }
 }
@@ -98,14 +120,12 @@ struct TPassSeen {
 TPassSeen RunPass(std::int32_t wanted)
 {
     TPassSeen seen;
-    std::atomic<int> started{0};
+    TMeeting meeting;
     std::vector<std::atomic<int>> ran(static_cast<std::size_t>(wanted));
     auto part = [&](std::int32_t index, std::int32_t parts) {
         if (index == 0)
             seen.Parts = parts;
-        started.fetch_add(1);
-        while (started.load() < parts) {
-        }
+        meeting.Arrive(parts);
         ran[static_cast<std::size_t>(index)].fetch_add(1);
     };
     threads::RunTogether(wanted, part);
