@@ -172,6 +172,42 @@ TEST(WorkerPool, APassShortOfThreadsRunsOnThoseThereAreAndALaterOneAsksAgain)
     EXPECT_EQ(all.Rows, alone.Rows);
 }
 
+// A step short of memory runs again on half the threads each time, down to
+// one, where its failure is its own; helpers that ended start again when a
+// pass wants them.
+TEST(WorkerPool, AStepShortOfMemoryRunsAgainOnFewerThreads)
+{
+    struct TCase {
+        const char* Name;
+        std::int32_t From;
+        std::int32_t FitsAt; // 0: never fits
+        std::int32_t Runs;
+    };
+    const TCase cases[] = {{"fits at once", 8, 8, 1}, {"fits at 4 of 64", 64, 4, 5}, {"fits on one", 8, 1, 4},
+                           {"never fits", 8, 0, 4}};
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        const TCountScope scope(row.From);
+        std::int32_t runs = 0;
+        const auto step = [&] {
+            ++runs;
+            if (row.FitsAt == 0 || threads::Count() > row.FitsAt)
+                throw std::bad_alloc();
+        };
+        if (row.FitsAt == 0) {
+            EXPECT_THROW(threads::RunOnFewerWhenShort(step), std::bad_alloc);
+            EXPECT_EQ(threads::Count(), 1);
+        } else {
+            threads::RunOnFewerWhenShort(step);
+            EXPECT_EQ(threads::Count(), row.FitsAt);
+        }
+        EXPECT_EQ(runs, row.Runs);
+    }
+    const TCountScope scope(8);
+    threads::EndHelpers();
+    EXPECT_EQ(RunPass(8).Parts, 8);
+}
+
 TEST(WorkerPool, CountIsClampedAndDefaultsToTheCoresAvailable)
 {
     const TCountScope scope(1);
