@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -190,7 +191,9 @@ TTemporary CreateTemporaryBeside(const std::string& target, const std::string& s
     if (fd < 0)
         CannotCreate(shown, errno);
     GiveUsualMode(fd, target);
-    return {fd, pattern};
+    // Moved, not copied: a copy that ran out of memory would leave the
+    // file behind with no one to remove it.
+    return {fd, std::move(pattern)};
 }
 
 void Remove(const std::string& path) noexcept

@@ -208,12 +208,12 @@ TTemporary CreateTemporaryBeside(const std::string& target, const std::string& s
     const std::string pattern = folder + TemporaryPattern(fileName, NameMax);
     const std::size_t random = pattern.size() - 6;
     for (int attempt = 0;; ++attempt) {
-        const std::string path = pattern.substr(0, random) + RandomLetters(6);
+        std::string path = pattern.substr(0, random) + RandomLetters(6);
         // Hidden while it exists, as a dot file is on POSIX.
         const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE)
-            return {reinterpret_cast<TFile>(file), path};
+            return {reinterpret_cast<TFile>(file), std::move(path)};
         if (::GetLastError() != ERROR_FILE_EXISTS || attempt == NameTries)
             CannotCreate(shown, LastError());
     }
