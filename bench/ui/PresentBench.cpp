@@ -105,9 +105,9 @@ void BM_Draw(benchmark::State& state)
     auto& canvas = *static_cast<TFormCanvas*>(form.Canvas());
     for (auto _ : state) {
         QPainter painter(&image);
-        canvas.BeginPaint(painter, form.ClientRect());
-        canvas.CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
-        canvas.EndPaint();
+        canvas.PaintEvent(painter, form.ClientRect(), [&] {
+            canvas.CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
+        });
         benchmark::ClobberMemory();
     }
     threads::SetCount(threads::DefaultCount());

@@ -65,9 +65,9 @@ void RegisterFormClass(WNDPROC windowProc)
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = windowProc;
-        // No CS_HREDRAW or CS_VREDRAW: a grown window repaints only what
-        // the growth uncovers.
-        windowClass.style = CS_DBLCLKS;
+        // A size change repaints the whole client area, so that the picture
+        // is drawn whole at the new size, never left cropped or in layers.
+        windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hIcon = static_cast<HICON>(::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(ProgramIcon),
@@ -230,12 +230,7 @@ void TForm::TNative::Paint()
     PAINTSTRUCT paint;
     const HDC dc = ::BeginPaint(Handle, &paint);
     const TRect area = Rect(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
-    TFormCanvas& canvas = *FForm.FCanvas;
-    canvas.BeginPaint(update, area);
-    if (!canvas.PendingCopiesCover(area))
-        CallEvent(FForm.OnPaint, &FForm);
-    canvas.DrawPendingCopies();
-    canvas.EndPaint(dc, Pixel(FForm.FColor));
+    FForm.FCanvas->PaintEvent(dc, update, area, Pixel(FForm.FColor), [this] { CallEvent(FForm.OnPaint, &FForm); });
     ::EndPaint(Handle, &paint);
 }
 
