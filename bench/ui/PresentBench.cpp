@@ -1,6 +1,6 @@
-// Presenting the whole of a 3840 x 2160 Work in the window (a copy that
-// hands the canvas no change journal, so nothing is known to be shown
-// already), from the copy to the pixels
+// Presenting the whole of a 3840 x 2160 Work in the window (Work marked
+// changed before each copy, so nothing is known to be shown already), from
+// the copy to the pixels
 // being in the window's image (BM_Present, through the repaint it asks for; BM_Draw,
 // the canvas's drawing alone), against a plain fill of an image of the
 // window's client size at 32 bits, and against one pass that reads the
@@ -82,6 +82,7 @@ void BM_Present(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        work.PixelsChanged();
         form.Canvas()->CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
         // The copy is drawn by the repaint it asks for, once the loop runs.
         QCoreApplication::processEvents();
@@ -104,6 +105,7 @@ void BM_Draw(benchmark::State& state)
     QImage image(form.ClientWidth(), form.ClientHeight(), QImage::Format_RGB32);
     auto& canvas = *static_cast<TFormCanvas*>(form.Canvas());
     for (auto _ : state) {
+        work.PixelsChanged();
         QPainter painter(&image);
         canvas.PaintEvent(painter, form.ClientRect(), [&] {
             canvas.CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));

@@ -7,6 +7,7 @@
 #include "effects/TintFade.h"
 #include "platform/graphics/Stretch.h"
 #include "support/Pictures.h"
+#include "support/WatchedNoise.h"
 #include "ui/UiSupport.h"
 
 #include <QAbstractButton>
@@ -239,8 +240,7 @@ TEST_F(WindowTest, PresentingANoiseTickRedrawsThePixelsItWroteAlone)
     // misses, changed behind the picture's back.
     const std::uint32_t seed = RandSeed;
     auto twin = MakeCopy(work);
-    std::vector<TPixelAt> written;
-    Noise(form->Landscape.get(), twin.get(), &written);
+    const std::vector<TPixelAt> written = test::WatchedNoise(form->Landscape.get(), twin.get());
     RandSeed = seed;
     const auto isWritten = [&](const TPixelAt& at) {
         return std::any_of(written.begin(), written.end(), [&](const TPixelAt& p) { return p.X == at.X && p.Y == at.Y; });

@@ -1,7 +1,6 @@
 #include "platform/ui/qt/FormCanvas.h"
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/ChangeJournal.h"
 #include "platform/graphics/Stretch.h"
 #include "platform/ui/Form.h"
 #include "ui/UiSupport.h"
@@ -127,9 +126,8 @@ TEST_F(CanvasTest, ClipRectIsTheRepaintedAreaWhilePaintingAndTheClientAreaOtherw
 // held.
 TEST_F(CanvasTest, APaintIntoABufferThatLostTheLastFrameShowsTheWholePicture)
 {
-    TChangeJournal changes;
     const TRect client = form.ClientRect();
-    const auto present = [&] { form.Canvas()->CopyRect(client, *picture->Canvas(), Rect(0, 0, 5, 3), changes); };
+    const auto present = [&] { form.Canvas()->CopyRect(client, *picture->Canvas(), Rect(0, 0, 5, 3)); };
     form.OnPaint = [&](TObject*) { present(); };
     present();
     test::ProcessFor(20);
@@ -141,7 +139,7 @@ TEST_F(CanvasTest, APaintIntoABufferThatLostTheLastFrameShowsTheWholePicture)
     const std::uint64_t before = picture->Version();
     picture->ScanLine(1)[3 * 2 + 1] = 0; // green of (2, 1)
     const TPixelAt written[] = {{2, 1}};
-    changes.PixelsChanged(*picture, before, written);
+    picture->Changes().PixelsChanged(*picture, before, written);
     present();
     test::ProcessFor(20);
 

@@ -55,10 +55,6 @@ public:
     {
         Copy({Dest, &Source, SourceRect});
     }
-    void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& Changes) override
-    {
-        Copy({Dest, &Source, SourceRect, &Changes});
-    }
 
     // One paint over Reach, the device pixels it may draw, whose bounding
     // rectangle in form pixels is Bounds. The copies that wait are drawn;
@@ -90,11 +86,11 @@ public:
 
 private:
     // What the image holds of one picture: the picture as it was when the
-    // watch of the copy's journal began, plus what the journal lists since,
+    // watch of its journal began, plus what the journal lists since,
     // over Region, through the mapping given here.
     struct TShown {
         std::uint64_t Picture = 0; // its identity
-        std::uint64_t Watch = 0;   // none without a journal
+        std::uint64_t Watch = 0;
         TRect Dest, SourceRect, DeviceClient;
         std::int32_t StoreWidth = 0, StoreHeight = 0;
         Region Shown;
@@ -178,18 +174,19 @@ private:
         const TSurface32& surface = FImage->Surface;
 
         // Where the image already shows the picture through the same
-        // mapping, and the copy's journal lists every change of the picture
+        // mapping, and the picture's journal lists every change of it
         // since, only those pixels are drawn.
-        const bool same = FShown && copy.Changes && FShown->Picture == source->Identity() && FShown->Dest == copy.Dest
+        TChangeJournal& changes = source->Changes();
+        const bool same = FShown && FShown->Picture == source->Identity() && FShown->Dest == copy.Dest
                           && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
                           && FShown->StoreHeight == store.Height() && FShown->DeviceClient == client;
         bool known = false;
         const std::span<const TPixelAt> changed =
-            same ? copy.Changes->PixelsSince(FShown->Watch, *source, known) : std::span<const TPixelAt>();
+            same ? changes.PixelsSince(FShown->Watch, *source, known) : std::span<const TPixelAt>();
         // Most pixels a watch lists before a whole redraw is the cheaper.
         const auto mostPixels =
             static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
-        const auto watch = [&] { return copy.Changes ? copy.Changes->Watch(*source, mostPixels) : 0; };
+        const auto watch = [&] { return changes.Watch(*source, mostPixels); };
         const std::vector<TRect> areas = reached.Rects();
         if (known && reached == FShown->Shown) {
             FMap.RenderPixels(store, surface, changed, areas);
