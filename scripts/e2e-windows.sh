@@ -150,6 +150,15 @@ key Tab Tab Return
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur
 key shift+Tab space
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
+# Every size change draws the whole picture at the new size: maximised,
+# restored, grown and shrunk.
+for size in maximise restore "600 500" "300 250" "457 402"; do
+  # shellcheck disable=SC2086 # "WIDTH HEIGHT"
+  check wine "$probe" size $size
+  window_geometry
+  expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
+  note "after $size: ${WIDTH}x$HEIGHT"
+done
 close
 note "Alt+F4: exit code 0"
 
