@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Presentation.h"
-#include "platform/ui/WindowScale.h"
+#include "platform/ui/qt/WindowScale.h"
 #include "platform/ui/qt/Region.h"
 
 #include <QImage>
