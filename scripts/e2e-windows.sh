@@ -155,7 +155,9 @@ expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
 for size in maximise restore "600 500" "300 250" "457 402"; do
   # shellcheck disable=SC2086 # "WIDTH HEIGHT"
   check wine "$probe" size $size
-  window_geometry
+  # Maximised, Wine's X window also holds the frame: the client area is
+  # the window's own word.
+  read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
   expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
   note "after $size: ${WIDTH}x$HEIGHT"
 done

@@ -10,6 +10,8 @@
 #include "support/FloorTarget.h"
 #include "support/RatioReporter.h"
 
+#include "effects/Noise.h"
+#include "picture/Rastrum.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RowKernels.h"
@@ -115,6 +117,31 @@ void BM_Draw(benchmark::State& state)
     threads::SetCount(threads::DefaultCount());
 }
 
+// One noise tick on a 640 x 480 Work presented in the window, through the
+// repaint it asks for: the tick's pixels drawn alone into the window's image,
+// which then goes on the screen. Args: client width, client height.
+void BM_PresentTick(benchmark::State& state)
+{
+    TRastrum landscape, work;
+    landscape.SetSize(640, 480);
+    work.SetSize(640, 480);
+    TForm form;
+    const auto present = [&] { form.Canvas()->CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, 640, 480)); };
+    form.OnPaint = [&](TObject*) { present(); };
+    if (!ShowSized(form, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("the window did not take the size");
+        return;
+    }
+    present();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        Noise(&landscape, &work);
+        present();
+        QCoreApplication::processEvents();
+        benchmark::ClobberMemory();
+    }
+}
+
 // What Qt's repaint costs around a copy: the same window repainted with no
 // picture, so that the canvas only fills it with the window's colour.
 void BM_RepaintWithoutPicture(benchmark::State& state)
@@ -201,6 +228,9 @@ void Register()
         benchmark::RegisterBenchmark("BM_RepaintWithoutPicture", BM_RepaintWithoutPicture)
             ->Args({size[0], size[1]})
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PresentTick", BM_PresentTick)
+            ->Args({size[0], size[1]})
+            ->Unit(benchmark::kMicrosecond);
         for (const int threads : {1, 4}) {
             benchmark::RegisterBenchmark("BM_Present", BM_Present)
                 ->Args({size[0], size[1], threads})
@@ -226,6 +256,7 @@ std::vector<Comparison> Comparisons()
     for (const auto& size : Sizes) {
         const std::string wh = std::to_string(size[0]) + "/" + std::to_string(size[1]);
         comparisons.push_back({"BM_RepaintWithoutPicture/" + wh, "BM_Fill/" + wh});
+        comparisons.push_back({"BM_PresentTick/" + wh, "BM_RepaintWithoutPicture/" + wh});
         comparisons.push_back({"BM_ReadShownRowsAndFill/" + wh, "BM_Fill/" + wh});
     }
     return comparisons;

@@ -38,6 +38,8 @@ struct TWindowImage {
 //   bool Showing() const                     whether a paint will come
 //   void AskForPaint(const TRect& Area)      a repaint of Area, in form pixels
 //   std::optional<TWindowImage> Image()      the image, or none to be had
+//   static constexpr bool KeepsImage         whether an image can ever be kept;
+//                                            if not, nothing watches what changed
 // Region is its set of pixels: constructible from a TRect, with +=, -=,
 // &=, ==, Contains(TRect), Empty(), Clear() and Rects().
 template <class Side, class Region>
@@ -172,6 +174,11 @@ private:
         reached &= Region(covered);
         FDrawn += reached;
         const TSurface32& surface = FImage->Surface;
+        const std::vector<TRect> areas = reached.Rects();
+        if constexpr (!Side::KeepsImage) {
+            FMap.Render(store, surface, areas);
+            return;
+        }
 
         // Where the image already shows the picture through the same
         // mapping, and the picture's journal lists every change of it
@@ -187,7 +194,6 @@ private:
         const auto mostPixels =
             static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
         const auto watch = [&] { return changes.Watch(*source, mostPixels); };
-        const std::vector<TRect> areas = reached.Rects();
         if (known && reached == FShown->Shown) {
             FMap.RenderPixels(store, surface, changed, areas);
             FShown->Watch = watch();

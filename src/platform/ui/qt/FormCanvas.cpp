@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vell {
 
@@ -90,19 +89,24 @@ void TFormCanvas::AskForPaint(const TRect& area)
     FWidget.update(QRect(area.Left, area.Top, area.Width(), area.Height()));
 }
 
+// Never kept: see the class.
 std::optional<TWindowImage> TFormCanvas::Image()
 {
+    if (FDirect) {
+        // The engine made the image its own when it began, so this does
+        // not detach: it is the memory the painter draws on.
+        return TWindowImage{{FDirect->bits(), FDirect->bytesPerLine(), 0, 0}, false};
+    }
     const TRect device = DeviceClientRect();
     if (device.IsEmpty())
         return std::nullopt;
-    const bool kept = FImage.width() == device.Width() && FImage.height() == device.Height();
-    if (!kept) {
+    if (FImage.width() != device.Width() || FImage.height() != device.Height()) {
         FImage = QImage(device.Width(), device.Height(), QImage::Format_RGB32);
         if (FImage.isNull())
             return std::nullopt;
     }
     FImage.setDevicePixelRatio(FWidget.devicePixelRatioF());
-    return TWindowImage{{FImage.bits(), FImage.bytesPerLine(), 0, 0}, kept};
+    return TWindowImage{{FImage.bits(), FImage.bytesPerLine(), 0, 0}, false};
 }
 
 std::uint32_t TFormCanvas::WindowColour() const
@@ -137,24 +141,11 @@ TRegion TFormCanvas::Reach(QPainter& painter, QImage* direct, const TRect& bound
                                           & whole);
 }
 
-// One to one in device pixels: straight into the painter's image where it
-// has one, which the engine made its own when it began, so that writing to
-// its bits does not detach it; otherwise through the painter.
-void TFormCanvas::Put(QPainter& painter, QImage* direct, const TRegion& shown)
+// One to one in device pixels.
+void TFormCanvas::Put(QPainter& painter, const TRegion& shown)
 {
     if (FImage.isNull())
         return;
-    if (direct) {
-        const QRect bounds(0, 0, direct->width(), direct->height());
-        std::uint8_t* bits = direct->bits();
-        const qsizetype stride = direct->bytesPerLine();
-        for (const QRect& r : shown.Native() & bounds) {
-            const auto bytes = static_cast<std::size_t>(r.width()) * 4;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(bits + y * stride + r.left() * 4, FImage.constScanLine(y) + r.left() * 4, bytes);
-        }
-        return;
-    }
     const qreal ratio = FImage.devicePixelRatio();
     for (const QRect& r : shown.Native())
         painter.drawImage(QRectF(r.left() / ratio, r.top() / ratio, r.width() / ratio, r.height() / ratio), FImage,

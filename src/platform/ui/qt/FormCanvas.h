@@ -22,10 +22,16 @@ TWindowScale ScaleOf(const QWindow& window);
 // paint event, which Qt sends before its event loop next waits.
 //
 // Copies are worked out in device pixels over the whole device-pixel client
-// area, whatever the scale, into an image of the canvas's own that lasts
-// from paint to paint; each paint puts the part it repaints on the
-// painter's device one to one. Qt's backing store is not that image: on
-// Wayland it may hand a paint a new or recycled buffer.
+// area, whatever the scale. Where the painter draws on a 32-bit image at
+// the window's own scale (the backing store in a paint event), a copy
+// writes straight into that image; elsewhere (a grab, say) it goes through
+// an image of the canvas's own, put on the painter one to one. Either way a
+// paint draws the whole area it repaints: Qt asks that of a paint event,
+// and its backing store may hand one a new or recycled buffer (Wayland's
+// does), so the pixels the last paint drew are never taken to be there.
+// Drawing the whole area straight into the backing store costs less than
+// keeping an image of our own to redraw a noise tick's pixels in and
+// copying it over.
 class TFormCanvas final : public TPresentation<TFormCanvas, TRegion> {
 public:
     explicit TFormCanvas(QWidget& widget) noexcept : FWidget(widget) {}
@@ -35,9 +41,12 @@ public:
     template <class RaiseOnPaint>
     void PaintEvent(QPainter& painter, const TRect& bounds, RaiseOnPaint&& Raise)
     {
-        QImage* direct = DirectTarget(painter);
-        const TRegion reach = Reach(painter, direct, bounds);
-        Put(painter, direct, Paint(reach, bounds, WindowColour(), Raise));
+        FDirect = DirectTarget(painter);
+        const TRegion reach = Reach(painter, FDirect, bounds);
+        const TRegion shown = Paint(reach, bounds, WindowColour(), Raise);
+        if (!FDirect)
+            Put(painter, shown);
+        FDirect = nullptr;
     }
 
     // The client area in device pixels, from the platform window's size
@@ -45,6 +54,7 @@ public:
     TRect DeviceClientRect() const;
 
     // What the presentation asks of its backend.
+    static constexpr bool KeepsImage = false;
     TRect ClientRect() const;
     TRect ToDevice(const TRect& logical) const;
     bool Showing() const;
@@ -57,11 +67,14 @@ private:
     // grab, say).
     QImage* DirectTarget(QPainter& painter) const;
     TRegion Reach(QPainter& painter, QImage* direct, const TRect& bounds) const;
-    void Put(QPainter& painter, QImage* direct, const TRegion& shown);
+    void Put(QPainter& painter, const TRegion& shown);
     std::uint32_t WindowColour() const;
 
     QWidget& FWidget;
-    // Reallocated only when the device size changes.
+    // During a paint: the painter's image, when it has one.
+    QImage* FDirect = nullptr;
+    // Otherwise copies go through this image, reallocated only when the
+    // device size changes.
     QImage FImage;
 };
 

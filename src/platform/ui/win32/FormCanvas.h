@@ -35,6 +35,7 @@ public:
     }
 
     // What the presentation asks of its backend.
+    static constexpr bool KeepsImage = true;
     TRect ClientRect() const;
     TRect DeviceClientRect() const { return ClientRect(); }
     TRect ToDevice(const TRect& r) const noexcept { return r; }
