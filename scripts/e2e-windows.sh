@@ -155,8 +155,12 @@ expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
 for size in maximise restore "600 500" "300 250" "457 402"; do
   # shellcheck disable=SC2086 # "WIDTH HEIGHT"
   check wine "$probe" size $size
-  # Maximised, Wine's X window also holds the frame: the client area is
-  # the window's own word.
+  # With no window manager here, Wine's X window keeps its size on a
+  # maximise or a restore: it is given the client area's, as a window
+  # manager would, and the window is then asked where its client area is.
+  read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+  xdotool windowmove "$wid" "$X" "$Y" windowsize "$wid" "$WIDTH" "$HEIGHT"
+  sleep 0.5
   read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
   expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
   note "after $size: ${WIDTH}x$HEIGHT"

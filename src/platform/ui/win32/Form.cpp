@@ -129,7 +129,7 @@ void TForm::TNative::MakeFont()
     const TFont& font = FForm.FFont;
     const HFONT made = ::CreateFontW(::MulDiv(font.Height, static_cast<int>(Dpi), DesignDpi), 0, 0, 0, FW_NORMAL,
                                      FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideText(font.Name).c_str());
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, os::WideFromUtf8(font.Name).c_str());
     if (!made)
         return;
     for (const auto& component : FForm.FComponents)
@@ -364,7 +364,7 @@ std::string TForm::Caption() const
 
 void TForm::SetCaption(const std::string& Value)
 {
-    ::SetWindowTextW(FNative->Handle, WideText(Value).c_str());
+    ::SetWindowTextW(FNative->Handle, os::WideFromUtf8(Value).c_str());
 }
 
 void TForm::SetColor(TColor Value)
@@ -387,7 +387,7 @@ std::string TForm::FontFamily() const
     const int length = ::GetTextFaceW(dc, LF_FACESIZE, face);
     ::SelectObject(dc, previous);
     ::ReleaseDC(FNative->Handle, dc);
-    return Utf8Text(std::wstring_view(face, length > 0 ? static_cast<std::size_t>(length - 1) : 0));
+    return os::Utf8FromWide(std::wstring_view(face, length > 0 ? static_cast<std::size_t>(length - 1) : 0));
 }
 
 // The client area is the picture, under the controls; the window itself
