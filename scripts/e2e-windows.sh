@@ -154,6 +154,21 @@ key Tab Tab Return
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur
 key shift+Tab space
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
+# Every size change draws the whole picture at the new size: maximised,
+# restored, grown and shrunk.
+for size in maximise restore "600 500" "300 250" "457 402"; do
+  # shellcheck disable=SC2086 # "WIDTH HEIGHT"
+  check wine "$probe" size $size
+  # With no window manager here, Wine's X window keeps its size on a
+  # maximise or a restore: it is given the client area's, as a window
+  # manager would, and the window is then asked where its client area is.
+  read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+  xdotool windowmove "$wid" "$X" "$Y" windowsize "$wid" "$WIDTH" "$HEIGHT"
+  sleep 0.5
+  read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+  expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
+  note "after $size: ${WIDTH}x$HEIGHT"
+done
 close
 note "Alt+F4: exit code 0"
 

@@ -301,6 +301,27 @@ int CheckErrorBox(const std::string& text)
     return Finish();
 }
 
+// Maximises or restores the window, or gives it an outer size, as the
+// frame's buttons and a drag of its corner do, and waits until it has
+// painted.
+int ChangeSize(const std::vector<const char*>& how)
+{
+    const HWND form = Form();
+    const std::string what = how[0];
+    if (what == "maximise")
+        ::ShowWindow(form, SW_MAXIMIZE);
+    else if (what == "restore")
+        ::ShowWindow(form, SW_RESTORE);
+    else if (how.size() == 2)
+        ::SetWindowPos(form, nullptr, 0, 0, std::atoi(how[0]), std::atoi(how[1]),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        return 2;
+    ::UpdateWindow(form);
+    ::Sleep(300);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -319,10 +340,12 @@ int main(int argc, char** argv)
             return CheckShows(argv[2], std::vector<const char*>(argv + 3, argv + argc));
         if (mode == "errorbox" && argc == 3)
             return CheckErrorBox(argv[2]);
+        if (mode == "size" && (argc == 3 || argc == 4))
+            return ChangeSize(std::vector<const char*>(argv + 2, argv + argc));
     } catch (const std::exception& e) {
         Check(false, e.what());
         return Finish();
     }
-    std::fprintf(stderr, "usage: vell-window-probe layout DPI | client | position | shows SHOT WORK... | errorbox TEXT\n");
+    std::fprintf(stderr, "usage: vell-window-probe layout DPI | client | position | shows SHOT WORK... | errorbox TEXT | size maximise|restore|WIDTH HEIGHT\n");
     return 2;
 }

@@ -34,7 +34,7 @@ void SetAccessibleText(HWND Window, TAccessibleText Which, const std::string& Va
         return;
     const MSAAPROPID& property = Which == TAccessibleText::Name ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
     (void)services->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                                   WideText(Value).c_str());
+                                   os::WideFromUtf8(Value).c_str());
     services->Release();
 }
 
@@ -124,7 +124,7 @@ void TControl::SetAccessibleName(const std::string& Value)
     // A control without a caption of its own also carries the name as its
     // window text, where tools that read no annotations look.
     if (::GetWindowTextLengthW(FNative->Handle()) == 0)
-        ::SetWindowTextW(FNative->Handle(), WideText(Value).c_str());
+        ::SetWindowTextW(FNative->Handle(), os::WideFromUtf8(Value).c_str());
 }
 
 void TControl::SetAccessibleDescription(const std::string& Value)
