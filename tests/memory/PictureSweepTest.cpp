@@ -99,11 +99,10 @@ TEST_F(PictureSweep, EachEventGivesItsPictureOrLeavesWorkAsItWas)
             TPictureSet set = Loaded();
             RandSeed = 0;
             const std::string before = Shape(set.Work);
-            std::vector<TPixelAt> written;
             TArmedAllocations armed(failAt);
             bool failed = false;
             try {
-                RunEvent(set, sweep.Event, &written);
+                RunEvent(set, sweep.Event);
             } catch (const std::bad_alloc&) {
                 failed = true;
             }

@@ -60,10 +60,8 @@ inline const TSweepEvent SweepEvents[] = {
 inline void RunEveryKind(TPictureSet& pictures)
 {
     for (const TEvent& event : {TEvent{TEventKind::Blend, 50}, TEvent{TEventKind::Tint, 50}, TEvent{TEventKind::Blur, 0},
-                                TEvent{TEventKind::Light, 0}, TEvent{TEventKind::Tick, 0}}) {
-        std::vector<TPixelAt> written;
-        EXPECT_NO_THROW(RunEvent(pictures, event, &written));
-    }
+                                TEvent{TEventKind::Light, 0}, TEvent{TEventKind::Tick, 0}})
+        EXPECT_NO_THROW(RunEvent(pictures, event));
 }
 
 // A picture as far as the sweeps compare it: absent, or its store's form

@@ -202,8 +202,9 @@ TEST_F(WindowSweep, EachEventGivesItsPictureOrLeavesWorkAsItWas)
             } else {
                 EXPECT_EQ(messages, OutOfMemory);
                 EXPECT_TRUE(done || Shape(form.Work) == before);
-                if (!done)
+                if (!done) {
                     EXPECT_EQ(RandSeed, 0u);
+                }
             }
             const TShown shown = RunEveryKind(form);
             const TShown& wanted = done ? with : without;
