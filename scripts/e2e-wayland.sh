@@ -146,13 +146,18 @@ run() {
     convert "$dir/taken.png" -crop "$(((cx2 - cx) * scale))x$(((cy2 - cy) * scale))+$((cx * scale))+$((cy * scale))" \
       +repage -fill black "${mask[@]}" "$1"
   }
-  # matches WHAT EXPECTED: screenshots until the client area is EXPECTED.
+  # matches WHAT EXPECTED: screenshots until the client area is EXPECTED;
+  # says how long a picture still on its way took to show.
   matches() {
-    local differ=""
-    for _ in $(seq 20); do
+    local differ="" shot start=$EPOCHREALTIME
+    for shot in $(seq 20); do
       if client_shot "$dir/shot.png"; then
         differ=$(compare -metric AE "$2" "$dir/shot.png" null: 2>&1 || true)
-        [ "$differ" = 0 ] && return 0
+        if [ "$differ" = 0 ]; then
+          [ "$shot" -eq 1 ] || echo "e2e-wayland: $name: $1: shown at shot $shot, after" \
+            "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s"
+          return 0
+        fi
       fi
       sleep 0.2
     done

@@ -154,18 +154,31 @@ key Tab Tab Return
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur
 key shift+Tab space
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
-# Every size change draws the whole picture at the new size: maximised,
-# restored, grown and shrunk.
-for size in maximise restore "600 500" "300 250" "457 402"; do
-  # shellcheck disable=SC2086 # "WIDTH HEIGHT"
-  check wine "$probe" size $size
+# Every size change draws the whole picture at the new size: maximised and
+# restored, maximised, grown and shrunk.
+restored="${WIDTH}x$HEIGHT"
+for size in "maximise restore" maximise "600 500" "300 250" "457 402"; do
+  if [ "$size" = "maximise restore" ]; then
+    check wine "$probe" size maximise
+    check wine "$probe" size restore
+  else
+    # shellcheck disable=SC2086 # "WIDTH HEIGHT"
+    check wine "$probe" size $size
+  fi
   # With no window manager here, Wine's X window keeps its size on a
   # maximise or a restore: it is given the client area's, as a window
   # manager would, and the window is then asked where its client area is.
+  # Wine then takes the window for one the manager sized, no longer
+  # maximised, so a restore after it would change nothing: the restore is
+  # checked first, straight after a maximise.
   read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
   xdotool windowmove "$wid" "$X" "$Y" windowsize "$wid" "$WIDTH" "$HEIGHT"
   sleep 0.5
   read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+  case $size in
+    "maximise restore") [ "${WIDTH}x$HEIGHT" = "$restored" ] || fail "restored to ${WIDTH}x$HEIGHT, not $restored" ;;
+    maximise) [ "$WIDTH" -gt "${restored%x*}" ] || fail "maximised to ${WIDTH}x$HEIGHT" ;;
+  esac
   expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
   note "after $size: ${WIDTH}x$HEIGHT"
 done

@@ -41,9 +41,10 @@ public:
     void CheckBox1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
 
-    // Shows Work stretched over the whole client area: the window's canvas
-    // draws it at its next paint, which may redraw only the pixels Work's
-    // journal lists since the last one.
+    // Shows Work stretched over the whole client area; outside a paint the
+    // window's canvas draws it in the repaint this asks for. A backend that
+    // keeps its image between paints (Win32) may redraw only the pixels
+    // Work's journal lists since the last one; Qt draws the whole area.
     void PresentWork();
 
 private:
