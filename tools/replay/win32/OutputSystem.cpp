@@ -213,31 +213,27 @@ void Remove(const std::string& path) noexcept
     }
 }
 
-std::error_code PutInPlace(const std::string& temporary, const std::string& target) noexcept
+std::error_code PutInPlace(const std::string& temporary, const std::string& target)
 {
-    try {
-        const std::wstring from = WidePath(temporary);
-        const std::wstring to = WidePath(target);
-        // The new file shows as the old one did: hidden only if it was.
-        const DWORD old = ::GetFileAttributesW(to.c_str());
-        const DWORD mine = ::GetFileAttributesW(from.c_str());
-        if (mine != INVALID_FILE_ATTRIBUTES) {
-            DWORD shown = mine & ~FILE_ATTRIBUTE_HIDDEN;
-            if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_HIDDEN))
-                shown |= FILE_ATTRIBUTE_HIDDEN;
-            ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
-        }
-        // Unlike rename on POSIX, std::rename does not replace a file here.
-        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const std::error_code error = LastError();
-            return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
-                       ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
-                       : error;
-        }
-        return {};
-    } catch (...) {
-        return std::make_error_code(std::errc::not_enough_memory);
+    const std::wstring from = WidePath(temporary);
+    const std::wstring to = WidePath(target);
+    // The new file shows as the old one did: hidden only if it was.
+    const DWORD old = ::GetFileAttributesW(to.c_str());
+    const DWORD mine = ::GetFileAttributesW(from.c_str());
+    if (mine != INVALID_FILE_ATTRIBUTES) {
+        DWORD shown = mine & ~FILE_ATTRIBUTE_HIDDEN;
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_HIDDEN))
+            shown |= FILE_ATTRIBUTE_HIDDEN;
+        ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
     }
+    // Unlike rename on POSIX, std::rename does not replace a file here.
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const std::error_code error = LastError();
+        return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
+                   ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
+                   : error;
+    }
+    return {};
 }
 
 void SyncFolderOf(const std::string& /*target*/)
