@@ -32,6 +32,10 @@ ctest --preset windows --parallel "$jobs"
 # A console case skips itself where Wine shows no console; not here.
 ! grep -q "no console with a screen" "$build/Testing/Temporary/LastTest.log" ||
   fail "Wine made no console with a screen: the console cases were skipped"
+# The allocation sweeps need no per-process limit, so they ran here too.
+sweeps=$(grep -h "allocation points, every one failed" "$build/Testing/Temporary/LastTest.log" | sort -u) ||
+  fail "the allocation sweeps did not run under Wine"
+echo "$sweeps" | sed 's/^/test-windows: /'
 
 # Only DLLs that every Windows has.
 for exe in vell-replay vell-samples; do
