@@ -25,6 +25,10 @@ trap 'wine_stop; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$wo
 # needs one, and every console after it take the display there is then.
 start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 wine_start "$build"
+# With no window manager on the display, Wine waits 2 s for each managed
+# window it closes; the window's allocation sweep closes dozens.
+wine reg add 'HKCU\Software\Wine\AppDefaults\window_memory_tests.exe\X11 Driver' /v Managed /d N /f \
+  </dev/null >/dev/null 2>&1
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
