@@ -28,6 +28,10 @@ trap 'wine_stop; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$wo
 # needs one, and every console after it take the display there is then.
 start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
 wine_start "$build"
+# With no window manager on the display, Wine waits 2 s for each managed
+# window it closes; the window's allocation sweep closes dozens.
+wine reg add 'HKCU\Software\Wine\AppDefaults\window_memory_tests.exe\X11 Driver' /v Managed /d N /f \
+  </dev/null >/dev/null 2>&1
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows
@@ -35,6 +39,10 @@ ctest --preset windows --parallel "$jobs"
 # A console case skips itself where Wine shows no console; not here.
 ! grep -q "no console with a screen" "$build/Testing/Temporary/LastTest.log" ||
   fail "Wine made no console with a screen: the console cases were skipped"
+# The allocation sweeps need no per-process limit, so they ran here too.
+sweeps=$(grep -h "allocation points, every one failed" "$build/Testing/Temporary/LastTest.log" | sort -u) ||
+  fail "the allocation sweeps did not run under Wine"
+echo "$sweeps" | sed 's/^/test-windows: /'
 
 # Only DLLs that every Windows has.
 for exe in vell-replay vell-samples; do

@@ -18,13 +18,19 @@ std::size_t PositionIndex(std::int32_t position) noexcept
 }
 
 // One table per position, made on first use by whichever thread asks first.
+// A lock rather than std::call_once: where the C++ library builds that on
+// pthread_once (MinGW's), a make that runs out of memory leaves the flag
+// taken, and the next event at that position would wait forever. An event
+// asks once, so the lock costs nothing.
 template <typename T, typename Make>
 const T& KeptAt(std::int32_t position, Make make)
 {
-    static std::array<std::once_flag, PositionCount> once;
+    static std::mutex mutex;
     static std::array<std::unique_ptr<T>, PositionCount> tables;
     const std::size_t index = PositionIndex(position);
-    std::call_once(once[index], [&] { tables[index] = make(static_cast<std::int32_t>(index)); });
+    const std::lock_guard lock(mutex);
+    if (!tables[index])
+        tables[index] = make(static_cast<std::int32_t>(index));
     return *tables[index];
 }
 

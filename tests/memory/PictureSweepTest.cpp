@@ -10,10 +10,12 @@
 
 #include "effects/Random.h"
 #include "platform/graphics/Exceptions.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <new>
 
 namespace vell::test {
@@ -118,6 +120,81 @@ TEST_F(PictureSweep, EachEventGivesItsPictureOrLeavesWorkAsItWas)
         });
         EXPECT_GE(points, 0);
         std::printf("%s: %lld allocation points, every one failed\n", sweep.Name, static_cast<long long>(points));
+    }
+}
+
+// 2048 x 512 at 24 bits: 3 MiB, worth six parts. Rows of bytes that do
+// not repeat, so that a part that went wrong shows.
+TBytes PartsWorthBmp(std::uint32_t seed)
+{
+    constexpr std::int32_t width = 2048, height = 512;
+    TBytes pixels(std::size_t{width} * 3 * height);
+    for (std::uint8_t& byte : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return MakeBmp({.Width = width, .Height = height, .Pixels = std::move(pixels)});
+}
+
+// The same on pictures large enough for parts, on eight threads, with the
+// helpers ended before each run so that starting them is failed too: a
+// helper that cannot be started only makes the pass run on fewer, with the
+// bytes one thread gives.
+class PictureSweepOnThreads : public PictureSweep {
+protected:
+    void SetUp() override
+    {
+        PictureSweep::SetUp();
+        WriteFile(Dir.Path() / "landscape.bmp", PartsWorthBmp(1));
+        WriteFile(Dir.Path() / "leafs.bmp", PartsWorthBmp(2));
+        threads::SetCount(8);
+    }
+    void TearDown() override
+    {
+        threads::EndHelpers();
+        threads::SetCount(threads::DefaultCount());
+    }
+};
+
+TEST_F(PictureSweepOnThreads, EachEventGivesTheBytesOfOneThreadOrLeavesWorkAsItWas)
+{
+    // The kinds that run in parts (light and a tick touch a lens-sized
+    // patch on the calling thread), at positions of their own for the
+    // tables kept.
+    const TSweepEvent events[] = {
+        {"blend", {TEventKind::Blend, 23}, "blend=23"},
+        {"tint", {TEventKind::Tint, 71}, "tint=71"},
+        {"blur", {TEventKind::Blur, 0}, "blur"},
+    };
+    for (const TSweepEvent& sweep : events) {
+        SCOPED_TRACE(sweep.Name);
+        const TBytes expected =
+            ReplayedBytes(Dir.Path(), {"--threads", "1", sweep.Argument}, std::string(sweep.Name) + ".bmp");
+        const std::int64_t points = EveryAllocationFailed([&](std::int64_t failAt) {
+            SCOPED_TRACE(failAt);
+            TPictureSet set = Loaded();
+            RandSeed = 0;
+            threads::EndHelpers();
+            const std::string before = Shape(set.Work);
+            TArmedAllocations armed(failAt);
+            bool failed = false;
+            try {
+                RunEvent(set, sweep.Event);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            const std::int64_t made = armed.Count();
+            if (failed) {
+                EXPECT_EQ(Shape(set.Work), before);
+                EXPECT_EQ(RandSeed, 0u);
+            } else {
+                EXPECT_EQ(EncodeBmp(set.Work->Store()), expected);
+            }
+            return made;
+        });
+        EXPECT_GT(points, 0);
+        std::printf("%s on 8 threads: %lld allocation points, every one failed\n", sweep.Name,
+                    static_cast<long long>(points));
     }
 }
 

@@ -1,20 +1,18 @@
-// The window, on Qt's offscreen platform, with each allocation of its
-// creation handler and of each event's handler (the effect and the
-// presentation) failed in turn: it shows "Out of memory." once and goes on
-// with the pictures as they were, or gives the pictures of a run without
-// failures; every control then works on what is left.
+// The window (on Qt's offscreen platform, or Windows' own) with each
+// allocation of its creation handler and of each event's handler (the
+// effect and the presentation) failed in turn: it shows "Out of memory."
+// once and goes on with the pictures as they were, or gives the pictures of
+// a run without failures; every control then works on what is left.
 
 #include "memory/SweepPictures.h"
+#include "memory/WindowView.h"
 
+#include "support/ErrorLog.h"
 #include "support/FailingAllocation.h"
 
 #include "app/vellRastrum.h"
 #include "effects/Random.h"
 #include "platform/graphics/Messages.h"
-#include "ui/UiSupport.h"
-
-#include <QImage>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +101,7 @@ protected:
         Application->CreateForm(Form);
         FailAt = 0;
         Form->Show();
-        ProcessFor(5);
+        RunMessagesFor(5);
         return *Form;
     }
 
@@ -111,7 +109,7 @@ protected:
     // what the window then shows without a repaint of its own.
     struct TShown {
         std::string Work;
-        QImage Screen;
+        TWindowPixels Screen;
     };
     TShown RunEveryKind(TSweptForm& form)
     {
@@ -119,9 +117,9 @@ protected:
         for (const TEvent& event : {TEvent{TEventKind::Blend, 50}, TEvent{TEventKind::Tint, 50}, TEvent{TEventKind::Blur, 0},
                                     TEvent{TEventKind::Light, 0}, TEvent{TEventKind::Tick, 0}, TEvent{TEventKind::Tick, 0}})
             Raise(form, event);
-        ProcessFor(5);
+        RunMessagesFor(5);
         EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
-        return {Shape(form.Work), Widget(form)->grab().toImage()};
+        return {Shape(form.Work), WindowPixels(form)};
     }
 
     const std::vector<std::string> OutOfMemory = {std::string(messages::OutOfMemory)};

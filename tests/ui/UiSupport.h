@@ -3,6 +3,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/qt/Native.h"
 
+#include "support/ErrorLog.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -15,17 +17,6 @@
 #include <vector>
 
 namespace vell::test {
-
-// Collects what would have gone to the error box.
-class ErrorLog {
-public:
-    ErrorLog()
-    {
-        Application->OnException = [this](TObject*, const Exception& e) { Messages.push_back(e.Message()); };
-    }
-    ~ErrorLog() { Application->OnException = nullptr; }
-    std::vector<std::string> Messages;
-};
 
 // Runs the message loop until `done` or a few seconds have passed.
 inline bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 3000)

@@ -57,8 +57,9 @@ struct TTemporary {
 TTemporary CreateTemporaryBeside(const std::string& Target, const std::string& Shown);
 void Remove(const std::string& Path) noexcept;
 // Puts the closed Temporary in Target's place in one step: Target is either
-// as it was or the new file.
-std::error_code PutInPlace(const std::string& Temporary, const std::string& Target) noexcept;
+// as it was or the new file. Throws std::bad_alloc, with Target as it was,
+// when memory for the names in the system's form runs out (Windows).
+std::error_code PutInPlace(const std::string& Temporary, const std::string& Target);
 // Makes the last PutInPlace into Target's folder survive a crash. Best effort.
 void SyncFolderOf(const std::string& Target);
 

@@ -201,7 +201,7 @@ void Remove(const std::string& path) noexcept
     ::unlink(path.c_str());
 }
 
-std::error_code PutInPlace(const std::string& temporary, const std::string& target) noexcept
+std::error_code PutInPlace(const std::string& temporary, const std::string& target)
 {
     return std::rename(temporary.c_str(), target.c_str()) == 0 ? std::error_code() : Reason(errno);
 }

@@ -228,42 +228,38 @@ void Remove(const std::string& path) noexcept
     }
 }
 
-std::error_code PutInPlace(const std::string& temporary, const std::string& target) noexcept
+std::error_code PutInPlace(const std::string& temporary, const std::string& target)
 {
-    try {
-        const std::wstring from = WidePath(temporary);
-        const std::wstring to = WidePath(target);
-        // The new file shows as the old one did: hidden only if it was.
-        const DWORD old = ::GetFileAttributesW(to.c_str());
-        const DWORD mine = ::GetFileAttributesW(from.c_str());
-        if (mine != INVALID_FILE_ATTRIBUTES) {
-            DWORD shown = mine & ~FILE_ATTRIBUTE_HIDDEN;
-            if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_HIDDEN))
-                shown |= FILE_ATTRIBUTE_HIDDEN;
-            ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
+    const std::wstring from = WidePath(temporary);
+    const std::wstring to = WidePath(target);
+    // The new file shows as the old one did: hidden only if it was.
+    const DWORD old = ::GetFileAttributesW(to.c_str());
+    const DWORD mine = ::GetFileAttributesW(from.c_str());
+    if (mine != INVALID_FILE_ATTRIBUTES) {
+        DWORD shown = mine & ~FILE_ATTRIBUTE_HIDDEN;
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_HIDDEN))
+            shown |= FILE_ATTRIBUTE_HIDDEN;
+        ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
+    }
+    // Made read-only since it was looked at: refused as Windows does.
+    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+        return AccessDenied();
+    // Unlike rename on POSIX, std::rename does not replace a file here;
+    // nor does MoveFileExW while anyone has the target open, as another
+    // run of the tool does for a moment to look at it or to replace it.
+    const ULONGLONG start = ::GetTickCount64();
+    for (DWORD pause = 1;; pause = std::min(2 * pause, LongestPauseMs)) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        const std::error_code error = LastError();
+        const bool passing = error.value() == ERROR_SHARING_VIOLATION || error.value() == ERROR_ACCESS_DENIED;
+        if (passing && ::GetTickCount64() - start < ReplaceRetryMs) {
+            ::Sleep(pause);
+            continue;
         }
-        // Made read-only since it was looked at: refused as Windows does.
-        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
-            return AccessDenied();
-        // Unlike rename on POSIX, std::rename does not replace a file here;
-        // nor does MoveFileExW while anyone has the target open, as another
-        // run of the tool does for a moment to look at it or to replace it.
-        const ULONGLONG start = ::GetTickCount64();
-        for (DWORD pause = 1;; pause = std::min(2 * pause, LongestPauseMs)) {
-            if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                return {};
-            const std::error_code error = LastError();
-            const bool passing = error.value() == ERROR_SHARING_VIOLATION || error.value() == ERROR_ACCESS_DENIED;
-            if (passing && ::GetTickCount64() - start < ReplaceRetryMs) {
-                ::Sleep(pause);
-                continue;
-            }
-            return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
-                       ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
-                       : error;
-        }
-    } catch (...) {
-        return std::make_error_code(std::errc::not_enough_memory);
+        return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
+                   ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
+                   : error;
     }
 }
 

@@ -17,7 +17,9 @@ using Microsoft::WRL::ComPtr;
 
 // The encoder's output: the file's bytes, grown as it writes. The encoder
 // owns no reference that outlives EncodePng, so the count only has to be
-// right, not to free anything.
+// right, not to free anything. It remembers running out of memory, since
+// an encoder may pass E_OUTOFMEMORY on as a failure of its own (Wine's
+// does).
 class TByteStream final : public IStream {
 public:
     explicit TByteStream(std::vector<std::uint8_t>& bytes) : FBytes(bytes) {}
@@ -49,6 +51,7 @@ public:
             if (FAt + count > FBytes.size())
                 FBytes.resize(FAt + count);
         } catch (const std::bad_alloc&) {
+            FOutOfMemory = true;
             return E_OUTOFMEMORY;
         }
         std::memcpy(FBytes.data() + FAt, data, count);
@@ -79,6 +82,7 @@ public:
         try {
             FBytes.resize(static_cast<std::size_t>(size.QuadPart));
         } catch (const std::bad_alloc&) {
+            FOutOfMemory = true;
             return E_OUTOFMEMORY;
         }
         return S_OK;
@@ -104,10 +108,13 @@ public:
         return E_NOTIMPL;
     }
 
+    bool OutOfMemory() const noexcept { return FOutOfMemory; }
+
 private:
     std::vector<std::uint8_t>& FBytes;
     std::size_t FAt = 0;
     LONG FReferences = 1;
+    bool FOutOfMemory = false;
 };
 
 // COM on this thread for as long as the encoder lives. A thread that has
@@ -175,7 +182,13 @@ std::vector<std::uint8_t> EncodePng(const TPixelStore& store)
         throw EWriteError();
     std::vector<std::uint8_t> bytes;
     TByteStream stream(bytes);
-    Encode(store, stream);
+    try {
+        Encode(store, stream);
+    } catch (const EWriteError&) {
+        if (stream.OutOfMemory())
+            throw std::bad_alloc();
+        throw;
+    }
     return bytes;
 }
 

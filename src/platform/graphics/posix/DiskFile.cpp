@@ -7,7 +7,7 @@
 
 namespace vell::os {
 
-bool OpenDiskFile(const std::string& name, TDiskFile& file) noexcept
+bool OpenDiskFile(const std::string& name, TDiskFile& file)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, and some
     // devices wait for a carrier, before the check below can refuse them.

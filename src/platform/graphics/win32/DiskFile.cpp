@@ -4,6 +4,7 @@
 #include "platform/system/win32/WindowsApi.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vell::os {
 
@@ -19,7 +20,7 @@ HANDLE AsHandle(TFileHandle handle) noexcept
 
 } // namespace
 
-bool OpenDiskFile(const std::string& name, TDiskFile& file) noexcept
+bool OpenDiskFile(const std::string& name, TDiskFile& file)
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
     try {
@@ -29,7 +30,9 @@ bool OpenDiskFile(const std::string& name, TDiskFile& file) noexcept
         // FILE_FLAG_BACKUP_SEMANTICS.
         handle = ::CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    } catch (...) {
+    } catch (const std::length_error&) {
+        // A name longer than the system takes names no file; memory that
+        // runs out while converting it is the caller's to report.
         return false;
     }
     if (handle == INVALID_HANDLE_VALUE)

@@ -1,5 +1,6 @@
 #include "platform/threads/HelperThread.h"
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -51,38 +52,53 @@ private:
     pthread_attr_t FAttributes;
 };
 
+// Set once a stack of ours was refused: the runtime's static TLS does not
+// fit in one, so later threads take the C library's at once.
+std::atomic<bool> OwnStacksRefused{false};
+
+// A thread on the C library's stack, sized as ours where the system allows.
+int StartOnLibraryStack(pthread_t& thread, void* (*begin)(void*), void* start)
+{
+    TAttributes attributes;
+    // Refused only below the system's minimum; the default is then kept.
+    (void)::pthread_attr_setstacksize(attributes.Get(), HelperStackBytes);
+    return ::pthread_create(&thread, attributes.Get(), begin, start);
+}
+
 } // namespace
 
 TThreadHandle StartThread(void (*body)(void*), void* argument)
 {
     auto thread = std::make_unique<TThread>();
     auto start = std::make_unique<TStart>(TStart{body, argument});
-    // A guard page below the stack, as the C library's own stacks have.
-    const auto guard = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    void* const mapped = ::mmap(nullptr, guard + HelperStackBytes, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    thread->Mapped = mapped;
-    thread->MappedBytes = guard + HelperStackBytes;
-    (void)::mprotect(mapped, guard, PROT_NONE);
     int error = 0;
-    {
-        TAttributes attributes;
-        error = ::pthread_attr_setstack(attributes.Get(), static_cast<char*>(mapped) + guard, HelperStackBytes);
-        if (error == 0)
-            error = ::pthread_create(&thread->Thread, attributes.Get(), Begin, start.get());
-    }
-    if (error == EINVAL) {
-        // The thread's static TLS lives in a stack given to it, and a
-        // runtime with much of it (ThreadSanitizer's) needs more than ours:
-        // the C library's stack, then, which it sizes for that.
-        ::munmap(mapped, thread->MappedBytes);
-        thread->Mapped = nullptr;
-        TAttributes attributes;
-        // Refused only below the system's minimum; the default is then kept.
-        (void)::pthread_attr_setstacksize(attributes.Get(), HelperStackBytes);
-        error = ::pthread_create(&thread->Thread, attributes.Get(), Begin, start.get());
+    if (OwnStacksRefused.load(std::memory_order_relaxed)) {
+        error = StartOnLibraryStack(thread->Thread, Begin, start.get());
+    } else {
+        // A guard page below the stack, as the C library's own stacks have.
+        const auto guard = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        void* const mapped = ::mmap(nullptr, guard + HelperStackBytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        thread->Mapped = mapped;
+        thread->MappedBytes = guard + HelperStackBytes;
+        (void)::mprotect(mapped, guard, PROT_NONE);
+        {
+            TAttributes attributes;
+            error = ::pthread_attr_setstack(attributes.Get(), static_cast<char*>(mapped) + guard, HelperStackBytes);
+            if (error == 0)
+                error = ::pthread_create(&thread->Thread, attributes.Get(), Begin, start.get());
+        }
+        if (error == EINVAL) {
+            // The thread's static TLS lives in a stack given to it, and a
+            // runtime with much of it (ThreadSanitizer's) needs more than
+            // ours: the C library's stack, then, which it sizes for that.
+            ::munmap(mapped, thread->MappedBytes);
+            thread->Mapped = nullptr;
+            OwnStacksRefused.store(true, std::memory_order_relaxed);
+            error = StartOnLibraryStack(thread->Thread, Begin, start.get());
+        }
     }
     if (error) {
         if (thread->Mapped)
