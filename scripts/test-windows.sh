@@ -42,10 +42,12 @@ ctest --preset windows --parallel "$jobs"
 
 # The slider passes and the blur on the ordinary pages most Windows users
 # get, each beside its floor: timings to read, which a shared machine makes
-# no test of.
+# no test of; and what waking the pool's threads costs a pass.
 effects=$build/bench/effects/bench_effects.exe
 if [ -f "$effects" ]; then
   wine "$effects" --benchmark_filter='^BM_(LeafBlend|TintFade)OnPages/1/(37|40)$|^BM_BlurOnPages/1$' \
+    --benchmark_min_time=0.05 --benchmark_color=false </dev/null | sed 's/^/test-windows: /'
+  wine "$build/bench/bench_threads.exe" --benchmark_filter='^BM_(EmptyPass/4|TintPassOnOneThread)' \
     --benchmark_min_time=0.05 --benchmark_color=false </dev/null | sed 's/^/test-windows: /'
 fi
 
