@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows side, cross-built here and run under Wine: builds the windows
-# preset (vell-replay.exe, vell-samples.exe and their tests) in
+# preset (vell-replay.exe, vell-samples.exe, their tests and benchmarks) in
 # build-windows/, runs the tests under Wine in a virtual display (a Windows
-# console, which stands for a terminal, needs one there), checks that the
+# console, which stands for a terminal, needs one there), prints the slider
+# passes' and the blur's timings on small pages, checks that the
 # programs need no DLL beyond Windows' own, then makes the Windows ZIP and
 # checks its contents, that the installer carries the same stripped
 # programs, that vell.exe started in the unpacked folder, as a double-click
@@ -20,6 +21,8 @@ scripts/deps.sh
 source scripts/lib/wine.sh
 # shellcheck source=lib/display.sh
 source scripts/lib/display.sh
+# shellcheck source=lib/benchmark-source.sh
+source scripts/lib/benchmark-source.sh
 work=$(mktemp -d)
 xvfb_pid=""
 trap 'wine_stop; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -33,6 +36,10 @@ wine_start "$build"
 wine reg add 'HKCU\Software\Wine\AppDefaults\window_memory_tests.exe\X11 Driver' /v Managed /d N /f \
   </dev/null >/dev/null 2>&1
 
+# The benchmarks build from Google Benchmark's sources; where the archive
+# gives none, they are left out and the rest goes on.
+benchmark_source "$build/benchmark-source" ||
+  echo "test-windows: Google Benchmark's sources could not be fetched ($build/benchmark-source.log): no benchmarks"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows --parallel "$jobs"
@@ -43,6 +50,17 @@ ctest --preset windows --parallel "$jobs"
 sweeps=$(grep -h "allocation points, every one failed" "$build/Testing/Temporary/LastTest.log" | sort -u) ||
   fail "the allocation sweeps did not run under Wine"
 echo "$sweeps" | sed 's/^/test-windows: /'
+
+# The slider passes and the blur on the ordinary pages most Windows users
+# get, each beside its floor: timings to read, which a shared machine makes
+# no test of; and what waking the pool's threads costs a pass.
+effects=$build/bench/effects/bench_effects.exe
+if [ -f "$effects" ]; then
+  wine "$effects" --benchmark_filter='^BM_(LeafBlend|TintFade)OnPages/1/(37|40)$|^BM_BlurOnPages/1$' \
+    --benchmark_min_time=0.05 --benchmark_color=false </dev/null | sed 's/^/test-windows: /'
+  wine "$build/bench/bench_threads.exe" --benchmark_filter='^BM_(EmptyPass/4|TintPassOnOneThread)' \
+    --benchmark_min_time=0.05 --benchmark_color=false </dev/null | sed 's/^/test-windows: /'
+fi
 
 # Only DLLs that every Windows has.
 for exe in vell-replay vell-samples; do

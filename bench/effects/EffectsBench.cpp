@@ -11,6 +11,7 @@
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
 #include "effects/Kernels.h"
+#include "platform/graphics/PageSize.h"
 #include "platform/threads/WorkerPool.h"
 #include "effects/Random.h"
 #include "effects/TintFade.h"
@@ -309,6 +310,109 @@ void NoiseSizes(benchmark::internal::Benchmark* b)
     b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMicrosecond);
 }
 
+// The slider passes and the blur on both page sizes, each pass with its
+// floor timed beside it on pictures of the same pages: a Windows user
+// without the privilege to lock memory gets small pages only, where every
+// 4 KiB costs a walk of the page tables that a huge page saves.
+// range(0): 0 huge pages (the default), 1 small ones; range(1): the
+// position (for the blur, none).
+TPictures& PicturesOnPages(std::int64_t small)
+{
+    constexpr int width = 3840, height = 2160;
+    if (!small)
+        return PicturesOf(width, height);
+    static const std::unique_ptr<TPictures> pictures = [] {
+        const TPageSize saved = ActivePageSize();
+        SelectPageSize(TPageSize::Small);
+        auto made = std::make_unique<TPictures>();
+        FillRandom(made->Landscape, width, height, 1);
+        FillRandom(made->Leafs, width, height, 2);
+        FillRandom(made->Work, width, height, 3);
+        SelectPageSize(saved);
+        return made;
+    }();
+    return *pictures;
+}
+
+// Runs Pass with Floor timed beside each of its passes.
+template <typename TPass, typename TFloor>
+void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor)
+{
+    using clock = std::chrono::steady_clock;
+    clock::duration floorTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = clock::now();
+        floor();
+        floorTime += clock::now() - start;
+        state.ResumeTiming();
+        pass();
+    }
+    state.counters[AlongsideCounter] =
+        std::chrono::duration<double>(floorTime).count() / static_cast<double>(state.iterations());
+    SetPixels(state, std::int64_t{3840} * 2160);
+}
+
+void BM_LeafBlendOnPages(benchmark::State& state)
+{
+    TPictures& p = PicturesOnPages(state.range(0));
+    const auto position = static_cast<std::int32_t>(state.range(1));
+    WithFloorAlongside(
+        state, [&] { LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position); },
+        [&] { FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, 3840, 2160); });
+}
+
+void BM_TintFadeOnPages(benchmark::State& state)
+{
+    TPictures& p = PicturesOnPages(state.range(0));
+    const auto position = static_cast<std::int32_t>(state.range(1));
+    WithFloorAlongside(
+        state, [&] { TintFade(&p.Landscape, &p.Work, position); },
+        [&] { FloorReadOneWriteOne(p.Landscape, p.Work, 3840, 2160); });
+}
+
+// The blur reads Landscape and Work and writes Work.
+void BM_BlurOnPages(benchmark::State& state)
+{
+    TPictures& p = PicturesOnPages(state.range(0));
+    WithFloorAlongside(
+        state, [&] { Blur(&p.Landscape, &p.Work); },
+        [&] { FloorReadTwoWriteOne(p.Landscape, p.Work, p.Work, 3840, 2160); });
+}
+
+constexpr std::int64_t FirstPagesPosition = 30, LastPagesPosition = 53;
+
+void PagesAndPositions(benchmark::internal::Benchmark* b)
+{
+    for (const std::int64_t small : {0, 1})
+        for (std::int64_t position = FirstPagesPosition; position <= LastPagesPosition; ++position)
+            b->Args({small, position});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void Pages(benchmark::internal::Benchmark* b)
+{
+    b->Args({0})->Args({1})->Unit(benchmark::kMillisecond);
+}
+
+void AddPagesComparisons(std::vector<Comparison>& all)
+{
+    for (const std::string small : {"0", "1"}) {
+        const std::string pages = small == "1" ? "small pages" : "huge pages";
+        const std::string span = std::to_string(FirstPagesPosition) + ".." + std::to_string(LastPagesPosition);
+        for (std::int64_t position = FirstPagesPosition; position <= LastPagesPosition; ++position) {
+            const std::string at = "/" + small + "/" + std::to_string(position);
+            all.push_back({"BM_LeafBlendOnPages" + at, "", "blend at " + span + ", 3840/2160, " + pages});
+            all.push_back({"BM_TintFadeOnPages" + at, "", "tint at " + span + ", 3840/2160, " + pages});
+        }
+        all.push_back({"BM_BlurOnPages/" + small, ""});
+    }
+}
+
+BENCHMARK(BM_LeafBlendOnPages)->Apply(PagesAndPositions);
+BENCHMARK(BM_TintFadeOnPages)->Apply(PagesAndPositions);
+BENCHMARK(BM_BlurOnPages)->Apply(Pages);
+
 BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
 BENCHMARK(BM_LeafBlendAt)->Apply(EveryPosition);
 BENCHMARK(BM_LeafBlendThreads)->Apply(ThreadCounts);
@@ -351,6 +455,7 @@ std::vector<Comparison> Comparisons()
     for (int position = 1; position <= 99; ++position)
         all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "", "blend at positions 1..99, 3840/2160"});
     all.push_back({"BM_LeafBlendAt/640/480/20", ""});
+    AddPagesComparisons(all);
     for (const std::string threads : {"1", "2", "4", "8"}) {
         const std::string at = "/3840/2160/" + threads + "/real_time";
         all.push_back({"BM_LeafBlendThreads" + at, "BM_ReadTwoWriteOne/3840/2160"});

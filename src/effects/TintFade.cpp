@@ -31,11 +31,12 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(Position);
     const effects::TTintKernels kernels = effects::ActiveKernels().Tint;
     // Each band counts its rows down, walking memory forwards, since rows
-    // are stored bottom-up.
+    // are stored bottom-up; the work rows are taken untold, as the blend's.
     threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
-            kernels.Row(Landscape->Row(y), tintRow.data(), Work->Row(y), count, corrections);
+            kernels.Row(Landscape->Row(y), tintRow.data(), Work->PixelToChange(0, y), count, corrections);
     });
+    Work->PixelsChanged();
 }
 
 } // namespace vell

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 
 namespace vell::test {
 namespace {
@@ -29,6 +31,26 @@ TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
     EXPECT_EQ(Pixels(*work), Pixels(*landscape));
     TintFade(landscape.get(), work.get(), 0);
     EXPECT_EQ(Pixels(*work), Pixels(*MakeFilled(13, 7, tint::Colour)));
+}
+
+// The window redraws a picture whose version moved; the passes take their
+// rows untold, so each must say so itself.
+TEST_P(SliderEffects, EachPassMovesTheWorkPicturesVersion)
+{
+    const auto leafs = MakeRandom(9, 4, 1);
+    const auto landscape = MakeRandom(9, 4, 2);
+    auto work = MakeRandom(9, 4, 3);
+    struct Case {
+        const char* Name;
+        std::function<void()> Pass;
+    };
+    const Case cases[] = {{"blend", [&] { LeafBlend(leafs.get(), landscape.get(), work.get(), 37); }},
+                          {"tint", [&] { TintFade(landscape.get(), work.get(), 63); }}};
+    for (const Case& c : cases) {
+        const std::uint64_t before = work->Version();
+        c.Pass();
+        EXPECT_NE(work->Version(), before) << c.Name;
+    }
 }
 
 TEST_P(SliderEffects, BlendRewritesOnlyTheCommonArea)

@@ -15,6 +15,22 @@ namespace {
 static_assert(QuotientMultiplier <= 0xFFFFu && QuotientShift >= 16);
 static_assert(MostMixSum <= 0x7FFFu);
 
+// The processor's prefetchers stop at every 4 KiB page, so on small pages
+// each page of a row starts cold, and a light loop waits for it. Each of
+// its steps fetches the input's line this far ahead, across pages and into
+// the next row, which follows in memory as a band is walked; two pages
+// ahead measured best. Every step rather than every other: the test cost
+// more than the second fetch. A loop with more work a step than
+// MostSetsFetchedAhead diagonal sets keeps up with memory as it is, and
+// fetching ahead only slowed it, by up to a third in the Windows build.
+constexpr std::size_t FetchDistance = 8192;
+constexpr int MostSetsFetchedAhead = 4;
+
+inline void FetchAhead(const std::uint8_t* input, std::size_t i) noexcept
+{
+    _mm_prefetch(reinterpret_cast<const char*>(input + i + FetchDistance), _MM_HINT_T0);
+}
+
 inline __m256i BothHalves(const std::uint8_t* sixteen) noexcept
 {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
@@ -232,6 +248,10 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     const __m256i seven = _mm256_set1_epi8(7), fifteen = _mm256_set1_epi8(15);
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
+        if constexpr (Count <= MostSetsFetchedAhead) {
+            FetchAhead(a, i);
+            FetchAhead(b, i);
+        }
         const TStep s = Step(a + i, b + i, constants);
         const __m256i diff = _mm256_sub_epi8(s.A, s.B);
         // Byte (b >> 3) & 15 of the set of the lane's diagonal and half of b,
@@ -271,8 +291,11 @@ void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
 {
     const TMixConstants constants(corrections.Position());
     std::size_t i = 0;
-    for (; i + 32 <= count; i += 32)
+    for (; i + 32 <= count; i += 32) {
+        FetchAhead(a, i);
+        FetchAhead(b, i);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Step(a + i, b + i, constants).Quotients);
+    }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
 
@@ -315,6 +338,9 @@ void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out,
     const __m256i seven = _mm256_set1_epi8(7), fifteen = _mm256_set1_epi8(15), sixteen = _mm256_set1_epi8(16);
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
+        // The tint row stays in the cache; the corrections are work enough.
+        if (!any)
+            FetchAhead(a, i);
         const TStep s = Step(a + i, tint + i, constants);
         __m256i q = s.Quotients;
         if (any) {

@@ -35,7 +35,7 @@ TPixelMemory AllocatePixels(std::size_t size, bool zeroed)
         hook(size);
     if (size < limits::MappedStoreBytes)
         return TPixelMemory(zeroed ? new std::uint8_t[size]() : new std::uint8_t[size], TPixelMemoryFree{size});
-    return TPixelMemory(os::MapPages(size), TPixelMemoryFree{size});
+    return TPixelMemory(os::MapPages(size, ActivePageSize()), TPixelMemoryFree{size});
 }
 
 } // namespace vell

@@ -2,11 +2,11 @@
 
 #include "platform/threads/Affinity.h"
 #include "platform/threads/HelperThread.h"
+#include "platform/threads/Lock.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -62,12 +62,12 @@ public:
             FRemaining = parts - 1;
             ++FGeneration;
         }
-        FWake.notify_all();
+        FWake.NotifyAll();
         InPart = true;
         part(0, parts);
         InPart = false;
         std::unique_lock lock(FMutex);
-        FDone.wait(lock, [this] { return FRemaining == 0; });
+        FDone.Wait(lock, [this] { return FRemaining == 0; });
         FPart = nullptr;
     }
 
@@ -78,7 +78,7 @@ private:
             const std::lock_guard lock(FMutex);
             FStopping = true;
         }
-        FWake.notify_all();
+        FWake.NotifyAll();
         for (const os::TThreadHandle helper : FHelpers)
             os::JoinThread(helper);
     }
@@ -133,7 +133,7 @@ private:
             std::int32_t parts = 0;
             {
                 std::unique_lock lock(FMutex);
-                FWake.wait(lock, [&] { return FStopping || FGeneration != seen; });
+                FWake.Wait(lock, [&] { return FStopping || FGeneration != seen; });
                 if (FStopping)
                     return;
                 seen = FGeneration;
@@ -151,16 +151,16 @@ private:
                 last = --FRemaining == 0;
             }
             if (last)
-                FDone.notify_one();
+                FDone.NotifyOne();
         }
     }
 
     static thread_local bool InPart;
 
-    std::mutex FPassMutex;
-    std::mutex FMutex;
-    std::condition_variable FWake;
-    std::condition_variable FDone;
+    os::TLock FPassMutex;
+    os::TLock FMutex;
+    os::TCondition FWake;
+    os::TCondition FDone;
     const TPartRef* FPart = nullptr;
     std::int32_t FParts = 0;
     std::int32_t FRemaining = 0;

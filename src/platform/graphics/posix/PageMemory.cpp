@@ -35,13 +35,14 @@ std::uint8_t* MapAligned(std::size_t length)
 
 } // namespace
 
-std::uint8_t* MapPages(std::size_t size)
+std::uint8_t* MapPages(std::size_t size, TPageSize pages)
 {
     const std::size_t length = MappedLength(size);
     std::uint8_t* const bytes = MapAligned(length);
-    // Only a hint: a kernel without transparent huge pages refuses it, and
-    // the store works the same on ordinary pages.
-    (void)::madvise(bytes, length, MADV_HUGEPAGE);
+    // Only hints: a kernel without transparent huge pages refuses them, and
+    // the store works the same on ordinary pages. Small pages are refused
+    // outright, since a system set to "always" would give huge ones unasked.
+    (void)::madvise(bytes, length, pages == TPageSize::Small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
     return bytes;
 }
 

@@ -39,10 +39,10 @@ std::size_t RoundUp(std::size_t size, std::size_t unit) noexcept
 
 } // namespace
 
-std::uint8_t* MapPages(std::size_t size)
+std::uint8_t* MapPages(std::size_t size, TPageSize pages)
 {
     // Committed pages are zero, large ones too.
-    if (const std::size_t large = LargePageBytes())
+    if (const std::size_t large = pages == TPageSize::Huge ? LargePageBytes() : 0)
         if (void* bytes = ::VirtualAlloc(nullptr, RoundUp(size, large), MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES,
                                          PAGE_READWRITE))
             return static_cast<std::uint8_t*>(bytes);
