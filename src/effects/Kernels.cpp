@@ -11,9 +11,9 @@ namespace {
 const TKernels* Avx2Kernels() noexcept
 {
     if constexpr (BuildHolds(TKernelSet::Avx2)) {
-        // Four rows a stretch: their chains run side by side, each a pixel
-        // behind the one above it in data though not in time.
-        static constexpr TKernels kernels{TKernelSet::Avx2, {avx2::MixRow}, {avx2::TintRow}, {4, avx2::BlurStretch}};
+        // Sixteen rows a stretch, one lane each of a wavefront that runs
+        // each row a pixel behind the one above it.
+        static constexpr TKernels kernels{TKernelSet::Avx2, {avx2::MixRow}, {avx2::TintRow}, {16, avx2::BlurStretch}};
         return &kernels;
     } else {
         return nullptr;
