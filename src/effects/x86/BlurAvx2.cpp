@@ -70,6 +70,10 @@ constexpr TSourcePattern MakePattern()
 
 constexpr TSourcePattern Pattern = MakePattern();
 
+// Bytes ahead of the sums that the rows are fetched: sixteen rows and more
+// read side by side are more streams than the processor follows alone.
+constexpr std::size_t PrefetchAhead = 384;
+
 inline __m256i Load(const std::uint8_t* p) noexcept
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -117,6 +121,9 @@ void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew
             continue;
         }
         const std::size_t i = static_cast<std::size_t>(from), phase = i % 3;
+        _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
         const __m256i centre = _mm256_blendv_epi8(Load(r.Land + i), Load(r.Work + i), Load(Pattern.Centre + phase));
         const __m256i right = _mm256_blendv_epi8(Load(r.Land + i + 3), Load(r.Work + i + 3), Load(Pattern.Right + phase));
         const __m256i aboveMask = Load(Pattern.Above + phase);
