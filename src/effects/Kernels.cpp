@@ -2,12 +2,14 @@
 
 #include "effects/portable/PortableKernels.h"
 #include "effects/x86/Avx2Kernels.h"
+#include "effects/x86/Avx512Kernels.h"
 
 namespace vell::effects {
 
 namespace {
 
-// Null where the build holds no AVX2 kernels; only then are they named.
+// Null where the build does not hold the set; only then are its kernels
+// named.
 const TKernels* Avx2Kernels() noexcept
 {
     if constexpr (BuildHolds(TKernelSet::Avx2)) {
@@ -20,9 +22,23 @@ const TKernels* Avx2Kernels() noexcept
     }
 }
 
+const TKernels* Avx512Kernels() noexcept
+{
+    if constexpr (BuildHolds(TKernelSet::Avx512)) {
+        // The blur keeps AVX2's wavefront: at 32 rows a stretch, a 16-bit
+        // lane each, it ran 5 to 15 percent slower here (AMD EPYC, family
+        // 26), its sums no longer in the first-level cache.
+        static constexpr TKernels kernels{
+            TKernelSet::Avx512, {avx512::MixRow}, {avx512::TintRow}, {16, avx2::BlurStretch}};
+        return &kernels;
+    } else {
+        return nullptr;
+    }
+}
+
 const TKernelTables<TKernels>& Tables() noexcept
 {
-    static const TKernelTables<TKernels> tables(portable::Kernels, Avx2Kernels());
+    static const TKernelTables<TKernels> tables(portable::Kernels, Avx2Kernels(), Avx512Kernels());
     return tables;
 }
 

@@ -124,7 +124,7 @@ TEST(BlurDivision, DropsTheRemainder)
     EXPECT_EQ(PixelAt(*work, 1, 1).Green, 132);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

@@ -1,0 +1,70 @@
+#pragma once
+
+// The AVX2 instructions the kernels written for any vector width use, for
+// the files built with AVX2's flags alone. Everything here has internal
+// linkage, so that no copy built with these flags is shared with a file
+// built with others.
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace vell::effects::x86 {
+namespace {
+
+struct TAvx2 {
+    using TReg = __m256i;
+    // Where a comparison's lanes go to pick between two registers.
+    using TMask = __m256i;
+    static constexpr int Bytes = 32;
+
+    static TReg Load(const void* p) noexcept { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+    static void Store(void* p, TReg v) noexcept { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    static TReg Zero() noexcept { return _mm256_setzero_si256(); }
+    static TReg Set8(int v) noexcept { return _mm256_set1_epi8(static_cast<char>(v)); }
+    static TReg Set16(int v) noexcept { return _mm256_set1_epi16(static_cast<short>(v)); }
+    // Sixteen bytes in every 128-bit lane.
+    static TReg EveryLane(const std::uint8_t* sixteen) noexcept
+    {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
+    }
+
+    static TReg Add8(TReg a, TReg b) noexcept { return _mm256_add_epi8(a, b); }
+    static TReg Sub8(TReg a, TReg b) noexcept { return _mm256_sub_epi8(a, b); }
+    static TReg Add16(TReg a, TReg b) noexcept { return _mm256_add_epi16(a, b); }
+    static TReg Sub16(TReg a, TReg b) noexcept { return _mm256_sub_epi16(a, b); }
+    static TReg SubsU16(TReg a, TReg b) noexcept { return _mm256_subs_epu16(a, b); }
+    static TReg AvgU16(TReg a, TReg b) noexcept { return _mm256_avg_epu16(a, b); }
+    static TReg MaxU8(TReg a, TReg b) noexcept { return _mm256_max_epu8(a, b); }
+    static TReg MulHiU16(TReg a, TReg b) noexcept { return _mm256_mulhi_epu16(a, b); }
+    static TReg MulLo16(TReg a, TReg b) noexcept { return _mm256_mullo_epi16(a, b); }
+    static TReg MaddUbs(TReg a, TReg b) noexcept { return _mm256_maddubs_epi16(a, b); }
+    static TReg And(TReg a, TReg b) noexcept { return _mm256_and_si256(a, b); }
+    // ~a & b.
+    static TReg AndNot(TReg a, TReg b) noexcept { return _mm256_andnot_si256(a, b); }
+    static TReg Or(TReg a, TReg b) noexcept { return _mm256_or_si256(a, b); }
+    template <int N>
+    static TReg ShiftRight16(TReg v) noexcept { return _mm256_srli_epi16(v, N); }
+    template <int N>
+    static TReg ShiftLeft16(TReg v) noexcept { return _mm256_slli_epi16(v, N); }
+    static TReg ShiftLeft16(TReg v, __m128i n) noexcept { return _mm256_sll_epi16(v, n); }
+    static TReg ShiftRightSigned16(TReg v, __m128i n) noexcept { return _mm256_sra_epi16(v, n); }
+    static TReg UnpackLow8(TReg a, TReg b) noexcept { return _mm256_unpacklo_epi8(a, b); }
+    static TReg UnpackHigh8(TReg a, TReg b) noexcept { return _mm256_unpackhi_epi8(a, b); }
+    static TReg PackUnsigned16(TReg a, TReg b) noexcept { return _mm256_packus_epi16(a, b); }
+    static TReg PackSigned16(TReg a, TReg b) noexcept { return _mm256_packs_epi16(a, b); }
+    static TReg Shuffle8(TReg table, TReg index) noexcept { return _mm256_shuffle_epi8(table, index); }
+
+    // All ones in the lanes where the comparison holds.
+    static TReg Equal8(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi8(a, b); }
+    static TReg Equal16(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi16(a, b); }
+    static TReg Greater16(TReg a, TReg b) noexcept { return _mm256_cmpgt_epi16(a, b); }
+
+    static TMask EqualMask8(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi8(a, b); }
+    static TMask TopBits8(TReg v) noexcept { return v; }
+    // b's bytes where the mask is set, a's elsewhere.
+    static TReg Select8(TMask m, TReg a, TReg b) noexcept { return _mm256_blendv_epi8(a, b, m); }
+};
+
+} // namespace
+} // namespace vell::effects::x86
