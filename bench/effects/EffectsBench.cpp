@@ -1,7 +1,9 @@
 // Each effect against the straightforward long double version and against
 // a plain pass over the same bytes, at 3840 x 2160 and at the sample
-// pictures' 640 x 480, on one thread unless the name gives a count.
+// pictures' 640 x 480, on one thread unless the name gives a count; and,
+// where the build found OpenCV, against its peer among OpenCV's passes.
 
+#include "Peers.h"
 #include "Straightforward.h"
 #include "support/RatioReporter.h"
 #include "tests/support/ReferenceBlur.h"
@@ -300,6 +302,23 @@ void BM_NoiseWritesFloor(benchmark::State& state)
     SetPixels(state, 10001);
 }
 
+// The peers (Peers.h), registered only where the build holds them.
+void BM_PeerBlend(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    for (auto _ : state)
+        PeerBlend(p.Leafs, p.Landscape, p.Work, BlendPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_PeerCross(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    for (auto _ : state)
+        PeerCross(p.Landscape, p.Work);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMillisecond);
@@ -373,6 +392,18 @@ std::vector<Comparison> Comparisons()
     }
     for (int position = 1; position <= 99; ++position)
         all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "", "blend at positions 1..99, 3840/2160"});
+    if (PeersHeld()) {
+        const std::string fastest = "/" + std::to_string(HeldKernelSets().size() - 1);
+        for (const std::string size : {"3840/2160", "640/480"}) {
+            all.push_back({"BM_LeafBlend/" + size + fastest, "BM_PeerBlend/" + size});
+            all.push_back({"BM_Blur/" + size + fastest, "BM_PeerCross/" + size});
+            all.push_back({"BM_PeerBlend/" + size, "BM_ReadTwoWriteOne/" + size});
+            all.push_back({"BM_PeerCross/" + size, "BM_ReadTwoWriteOne/" + size});
+        }
+        for (int position = 1; position <= 99; ++position)
+            all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "BM_PeerBlend/3840/2160",
+                           "blend at positions 1..99 against cv::addWeighted, 3840/2160"});
+    }
     all.push_back({"BM_LeafBlendAt/640/480/20", ""});
     for (const std::string threads : {"1", "2", "4", "8"}) {
         const std::string at = "/3840/2160/" + threads + "/real_time";
@@ -389,5 +420,10 @@ std::vector<Comparison> Comparisons()
 int main(int argc, char** argv)
 {
     vell::threads::SetCount(1);
+    if (vell::bench::PeersHeld()) {
+        vell::bench::PeersOnOneThread();
+        benchmark::RegisterBenchmark("BM_PeerBlend", vell::bench::BM_PeerBlend)->Apply(vell::bench::Sizes);
+        benchmark::RegisterBenchmark("BM_PeerCross", vell::bench::BM_PeerCross)->Apply(vell::bench::Sizes);
+    }
     return vell::bench::RunWithRatios(argc, argv, vell::bench::Comparisons());
 }
