@@ -13,9 +13,10 @@ namespace vell {
 
 namespace {
 
-// Pixels a stretch: long enough to pay for the call, short enough that a
-// group's sums stay in the first-level cache.
-constexpr std::int32_t StretchPixels = 256;
+// Pixels a stretch: long enough that little is lost to the kernels'
+// wavefront, which fills and drains in every stretch, short enough that a
+// thread waits little for the one above it.
+constexpr std::int32_t StretchPixels = 512;
 
 // Stretches a band has finished, on a cache line of its own since the
 // thread below polls it while the thread above writes its neighbour's.

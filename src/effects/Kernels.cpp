@@ -25,11 +25,9 @@ const TKernels* Avx2Kernels() noexcept
 const TKernels* Avx512Kernels() noexcept
 {
     if constexpr (BuildHolds(TKernelSet::Avx512)) {
-        // The blur keeps AVX2's wavefront: at 32 rows a stretch, a 16-bit
-        // lane each, it ran 5 to 15 percent slower here (AMD EPYC, family
-        // 26), its sums no longer in the first-level cache.
+        // Thirty-two rows a stretch, a 16-bit lane each.
         static constexpr TKernels kernels{
-            TKernelSet::Avx512, {avx512::MixRow}, {avx512::TintRow}, {16, avx2::BlurStretch}};
+            TKernelSet::Avx512, {avx512::MixRow}, {avx512::TintRow}, {32, avx512::BlurStretch}};
         return &kernels;
     } else {
         return nullptr;

@@ -7,7 +7,9 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vell::effects::x86 {
 namespace {
@@ -20,6 +22,16 @@ struct TAvx2 {
 
     static TReg Load(const void* p) noexcept { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
     static void Store(void* p, TReg v) noexcept { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    // The register's bytes of row from At that lie before Limit, 0 for the
+    // others, which are not read.
+    static TReg LoadPart(const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) noexcept
+    {
+        alignas(32) std::uint8_t bytes[Bytes] = {};
+        const std::ptrdiff_t from = at < 0 ? -at : 0, to = limit - at < Bytes ? limit - at : Bytes;
+        if (from < to)
+            std::memcpy(bytes + from, row + (at + from), static_cast<std::size_t>(to - from));
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+    }
     static TReg Zero() noexcept { return _mm256_setzero_si256(); }
     static TReg Set8(int v) noexcept { return _mm256_set1_epi8(static_cast<char>(v)); }
     static TReg Set16(int v) noexcept { return _mm256_set1_epi16(static_cast<short>(v)); }
@@ -64,6 +76,34 @@ struct TAvx2 {
     static TMask TopBits8(TReg v) noexcept { return v; }
     // b's bytes where the mask is set, a's elsewhere.
     static TReg Select8(TMask m, TReg a, TReg b) noexcept { return _mm256_blendv_epi8(a, b, m); }
+
+    // Lanes of 128 bits.
+    static constexpr int Quarters = 2;
+    static TReg UnpackLow16(TReg a, TReg b) noexcept { return _mm256_unpacklo_epi16(a, b); }
+    static TReg UnpackHigh16(TReg a, TReg b) noexcept { return _mm256_unpackhi_epi16(a, b); }
+    static TReg UnpackLow32(TReg a, TReg b) noexcept { return _mm256_unpacklo_epi32(a, b); }
+    static TReg UnpackHigh32(TReg a, TReg b) noexcept { return _mm256_unpackhi_epi32(a, b); }
+    static TReg UnpackLow64(TReg a, TReg b) noexcept { return _mm256_unpacklo_epi64(a, b); }
+    static TReg UnpackHigh64(TReg a, TReg b) noexcept { return _mm256_unpackhi_epi64(a, b); }
+    // Lane j from at[j], sixteen bytes each.
+    static TReg FromLanes(const void* const (&at)[Quarters]) noexcept
+    {
+        const __m128i low = _mm_load_si128(static_cast<const __m128i*>(at[0]));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(low), _mm_load_si128(static_cast<const __m128i*>(at[1])), 1);
+    }
+    // to[j] gets lane j of each of from, in from's order.
+    static void ToLanes(const TReg (&from)[Quarters], void* const (&to)[Quarters]) noexcept
+    {
+        _mm256_storeu_si256(static_cast<__m256i*>(to[0]), _mm256_permute2x128_si256(from[0], from[1], 0x20));
+        _mm256_storeu_si256(static_cast<__m256i*>(to[1]), _mm256_permute2x128_si256(from[0], from[1], 0x31));
+    }
+    // The 16-bit lanes one up: lane k gets lane k - 1 of Last, except the
+    // first of each 128-bit lane, which gets the last of the lane below in
+    // Before, and lane 0, which gets 0.
+    static TReg FromLaneBelow(TReg last, TReg before) noexcept
+    {
+        return _mm256_alignr_epi8(last, _mm256_permute2x128_si256(before, before, 0x08), 14);
+    }
 };
 
 } // namespace
