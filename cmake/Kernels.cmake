@@ -31,11 +31,11 @@ endfunction()
 # vector length parts (F, BW, VL), which every processor with AVX-512 since
 # the first server ones has. GCC 12's own AVX-512 header warns of the
 # variable it leaves undefined on purpose in many of its intrinsics (GCC
-# bug 105593), so those two warnings are off in these files.
+# bug 105593), so those two warnings are off in these files for GCC.
 function(vell_add_avx512_sources target)
   if(VELL_AVX512_KERNELS)
     target_sources(${target} PRIVATE ${ARGN})
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS
-      "-mavx2;-mavx512f;-mavx512bw;-mavx512vl;-Wno-uninitialized;-Wno-maybe-uninitialized")
+      "-mavx2;-mavx512f;-mavx512bw;-mavx512vl;$<$<CXX_COMPILER_ID:GNU>:-Wno-uninitialized;-Wno-maybe-uninitialized>")
   endif()
 endfunction()

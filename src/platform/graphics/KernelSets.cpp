@@ -36,7 +36,7 @@ bool ProcessorRuns(TKernelSet set) noexcept
     return false;
 }
 
-// The sets of KernelSetCount that Keep accepts, in their order.
+// The sets that Keep accepts, in their order.
 struct THeldSets {
     std::array<TKernelSet, KernelSetCount> Sets{};
     std::size_t Count = 0;
