@@ -41,7 +41,6 @@ struct TAvx2 {
         return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
     }
 
-    static TReg Add8(TReg a, TReg b) noexcept { return _mm256_add_epi8(a, b); }
     static TReg Sub8(TReg a, TReg b) noexcept { return _mm256_sub_epi8(a, b); }
     static TReg Add16(TReg a, TReg b) noexcept { return _mm256_add_epi16(a, b); }
     static TReg Sub16(TReg a, TReg b) noexcept { return _mm256_sub_epi16(a, b); }
@@ -64,15 +63,23 @@ struct TAvx2 {
     static TReg UnpackLow8(TReg a, TReg b) noexcept { return _mm256_unpacklo_epi8(a, b); }
     static TReg UnpackHigh8(TReg a, TReg b) noexcept { return _mm256_unpackhi_epi8(a, b); }
     static TReg PackUnsigned16(TReg a, TReg b) noexcept { return _mm256_packus_epi16(a, b); }
-    static TReg PackSigned16(TReg a, TReg b) noexcept { return _mm256_packs_epi16(a, b); }
     static TReg Shuffle8(TReg table, TReg index) noexcept { return _mm256_shuffle_epi8(table, index); }
 
-    // All ones in the lanes where the comparison holds.
-    static TReg Equal8(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi8(a, b); }
-    static TReg Equal16(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi16(a, b); }
-    static TReg Greater16(TReg a, TReg b) noexcept { return _mm256_cmpgt_epi16(a, b); }
-
     static TMask EqualMask8(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi8(a, b); }
+    // The bytes of v that have the one bit of Bit's byte set.
+    static TMask HasBit8(TReg v, TReg bit) noexcept { return _mm256_cmpeq_epi8(_mm256_and_si256(v, bit), bit); }
+    // v - 1 where the mask is set, v elsewhere.
+    static TReg DecrementWhere8(TMask m, TReg v) noexcept { return _mm256_add_epi8(v, m); }
+    // The same for 16-bit lanes, and the lanes' own uses of such a mask.
+    using TMask16 = __m256i;
+    static TMask16 EqualMask16(TReg a, TReg b) noexcept { return _mm256_cmpeq_epi16(a, b); }
+    static TMask16 GreaterMask16(TReg a, TReg b) noexcept { return _mm256_cmpgt_epi16(a, b); }
+    // v + 1, v - 1 and ~v where the mask is set; v, v and 0 elsewhere.
+    static TReg IncrementWhere16(TMask16 m, TReg v) noexcept { return _mm256_sub_epi16(v, m); }
+    static TReg DecrementWhere16(TMask16 m, TReg v) noexcept { return _mm256_add_epi16(v, m); }
+    static TReg NotWhere16(TMask16 m, TReg v) noexcept { return _mm256_andnot_si256(v, m); }
+    // b's lanes where the mask is set, a's elsewhere.
+    static TReg Select16(TMask16 m, TReg a, TReg b) noexcept { return _mm256_blendv_epi8(a, b, m); }
     static TMask TopBits8(TReg v) noexcept { return v; }
     // b's bytes where the mask is set, a's elsewhere.
     static TReg Select8(TMask m, TReg a, TReg b) noexcept { return _mm256_blendv_epi8(a, b, m); }

@@ -39,7 +39,6 @@ struct TAvx512 {
         return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen)));
     }
 
-    static TReg Add8(TReg a, TReg b) noexcept { return _mm512_add_epi8(a, b); }
     static TReg Sub8(TReg a, TReg b) noexcept { return _mm512_sub_epi8(a, b); }
     static TReg Add16(TReg a, TReg b) noexcept { return _mm512_add_epi16(a, b); }
     static TReg Sub16(TReg a, TReg b) noexcept { return _mm512_sub_epi16(a, b); }
@@ -61,14 +60,19 @@ struct TAvx512 {
     static TReg UnpackLow8(TReg a, TReg b) noexcept { return _mm512_unpacklo_epi8(a, b); }
     static TReg UnpackHigh8(TReg a, TReg b) noexcept { return _mm512_unpackhi_epi8(a, b); }
     static TReg PackUnsigned16(TReg a, TReg b) noexcept { return _mm512_packus_epi16(a, b); }
-    static TReg PackSigned16(TReg a, TReg b) noexcept { return _mm512_packs_epi16(a, b); }
     static TReg Shuffle8(TReg table, TReg index) noexcept { return _mm512_shuffle_epi8(table, index); }
 
-    static TReg Equal8(TReg a, TReg b) noexcept { return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(a, b)); }
-    static TReg Equal16(TReg a, TReg b) noexcept { return _mm512_movm_epi16(_mm512_cmpeq_epi16_mask(a, b)); }
-    static TReg Greater16(TReg a, TReg b) noexcept { return _mm512_movm_epi16(_mm512_cmpgt_epi16_mask(a, b)); }
-
     static TMask EqualMask8(TReg a, TReg b) noexcept { return _mm512_cmpeq_epi8_mask(a, b); }
+    static TMask HasBit8(TReg v, TReg bit) noexcept { return _mm512_test_epi8_mask(v, bit); }
+    static TReg DecrementWhere8(TMask m, TReg v) noexcept { return _mm512_mask_add_epi8(v, m, v, _mm512_set1_epi8(-1)); }
+    using TMask16 = __mmask32;
+    static TMask16 EqualMask16(TReg a, TReg b) noexcept { return _mm512_cmpeq_epi16_mask(a, b); }
+    static TMask16 GreaterMask16(TReg a, TReg b) noexcept { return _mm512_cmpgt_epi16_mask(a, b); }
+    static TReg IncrementWhere16(TMask16 m, TReg v) noexcept { return _mm512_mask_sub_epi16(v, m, v, _mm512_set1_epi16(-1)); }
+    static TReg DecrementWhere16(TMask16 m, TReg v) noexcept { return _mm512_mask_add_epi16(v, m, v, _mm512_set1_epi16(-1)); }
+    // -1 - v is ~v.
+    static TReg NotWhere16(TMask16 m, TReg v) noexcept { return _mm512_maskz_sub_epi16(m, _mm512_set1_epi16(-1), v); }
+    static TReg Select16(TMask16 m, TReg a, TReg b) noexcept { return _mm512_mask_blend_epi16(m, a, b); }
     static TMask TopBits8(TReg v) noexcept { return _mm512_movepi8_mask(v); }
     static TReg Select8(TMask m, TReg a, TReg b) noexcept { return _mm512_mask_blend_epi8(m, a, b); }
 

@@ -278,10 +278,10 @@ template <class V, bool First>
         green = V::MulHiU16(V::Add16(green, g), fifth);
         red = V::MulHiU16(V::Add16(V::Add16(red, r), redAbove), fifth);
         if constexpr (First) {
-            const auto waiting = V::TopBits8(V::Greater16(start, V::Set16(static_cast<int>(s))));
-            blue = V::Select8(waiting, blue, carry.Blue);
-            green = V::Select8(waiting, green, carry.Green);
-            red = V::Select8(waiting, red, carry.Red);
+            const auto waiting = V::GreaterMask16(start, V::Set16(static_cast<int>(s)));
+            blue = V::Select16(waiting, blue, carry.Blue);
+            green = V::Select16(waiting, green, carry.Green);
+            red = V::Select16(waiting, red, carry.Red);
         }
         b = blue;
         g = green;

@@ -33,7 +33,7 @@ struct TStep {
     TReg A, B;
     TReg Pairs[2];
     TReg Quotient[2];
-    TReg Whole[2];
+    typename V::TMask16 Whole[2];
     TReg Quotients; // q, packed back into bytes in order
 };
 
@@ -62,7 +62,7 @@ inline TStep<V> Step(const std::uint8_t* a, const std::uint8_t* b, const TMixCon
         s.Quotient[h] = V::template ShiftRight16<QuotientShift - 16>(V::MulHiU16(x, k.Multiplier));
         // q x 100 by a multiply-add of q's low byte, which the compiler keeps
         // as one instruction where it would turn a multiply into shifts.
-        s.Whole[h] = V::Equal16(x, V::MaddUbs(s.Quotient[h], k.Hundred));
+        s.Whole[h] = V::EqualMask16(x, V::MaddUbs(s.Quotient[h], k.Hundred));
     }
     s.Quotients = V::PackUnsigned16(s.Quotient[0], s.Quotient[1]);
     return s;
@@ -157,15 +157,15 @@ inline typename V::TReg Rounded(typename V::TReg v, const typename TRoundingCons
     } else if constexpr (Halfway == THalfway::EvenOfEven) {
         // One more than down where the bit above the dropped ones is set.
         const auto above = V::Add16(dropped, k.One);
-        const auto odd = V::Equal16(V::And(exact, above), above);
-        rounded = V::Sub16(V::Add16(exact, V::template ShiftRight16<1>(dropped)), odd);
+        rounded = V::IncrementWhere16(V::EqualMask16(V::And(exact, above), above),
+                                      V::Add16(exact, V::template ShiftRight16<1>(dropped)));
     } else {
-        // One more than down where the kept part is odd (-1 where it is,
-        // and where nothing is dropped, which cancels the -1 of down).
+        // One more than down where the kept part is odd (and where nothing
+        // is dropped, which cancels the -1 of down).
         const auto half = V::AvgU16(dropped, V::Zero());
         const auto twice = V::Add16(half, half);
-        const auto odd = V::Equal16(V::And(exact, twice), twice);
-        rounded = V::Sub16(V::Add16(exact, V::Sub16(half, k.One)), odd);
+        rounded = V::IncrementWhere16(V::EqualMask16(V::And(exact, twice), twice),
+                                      V::Add16(exact, V::Sub16(half, k.One)));
     }
     const auto kept = V::AndNot(dropped, rounded);
     // The finer product needs no shift: a branch the predictor learns is
@@ -173,24 +173,24 @@ inline typename V::TReg Rounded(typename V::TReg v, const typename TRoundingCons
     return p.Shifted ? V::ShiftLeft16(kept, p.Shift) : kept;
 }
 
-// -1 in the 16-bit lanes of one half of a step where the whole sum comes
-// out lower, else 0. With S = t1 + t2 (D less H) and H = 2^(c + Shift),
+// The 16-bit lanes of one half of a step where the whole sum comes out
+// lower. With S = t1 + t2 (D less H) and H = 2^(c + Shift),
 // c the bit width of y = q - 1, D < 0 is N = ~S >= H, that is K = N >> Shift
 // wider than y, which holds exactly where K & ~y > y: so no table of H is
 // needed. A pair whose sum is not whole has K taken as 0, which never
 // passes; so does q = 0, where y is held at 0.
 template <class V, THalfway First, THalfway Second>
-inline typename V::TReg LowerByRounding(const TStep<V>& s, int h, const TRoundingConstants<V>& k) noexcept
+inline typename V::TMask16 LowerByRounding(const TStep<V>& s, int h, const TRoundingConstants<V>& k) noexcept
 {
     const auto a = V::And(s.Pairs[h], k.LowByte);
     const auto b = V::template ShiftRight16<8>(s.Pairs[h]);
     const auto sum = V::Add16(Rounded<V, First>(a, k.First, k), Rounded<V, Second>(b, k.Second, k));
     // K, the sum's complement where it is whole.
-    auto wider = V::AndNot(sum, s.Whole[h]);
+    auto wider = V::NotWhere16(s.Whole[h], sum);
     if (k.HalfSpacingShifted)
         wider = V::ShiftRightSigned16(wider, k.HalfSpacingShift);
     const auto y = V::SubsU16(s.Quotient[h], k.One);
-    return V::Greater16(V::AndNot(y, wider), y);
+    return V::GreaterMask16(V::AndNot(y, wider), y);
 }
 
 template <class V, THalfway First, THalfway Second>
@@ -202,10 +202,9 @@ void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
     std::size_t i = 0;
     for (; i + V::Bytes <= count; i += V::Bytes) {
         const TStep<V> s = Step(a + i, b + i, constants);
-        // -1 a byte where lower: adding it subtracts one.
-        const auto lower = V::PackSigned16(LowerByRounding<V, First, Second>(s, 0, rounding),
-                                           LowerByRounding<V, First, Second>(s, 1, rounding));
-        V::Store(out + i, V::Add8(s.Quotients, lower));
+        const auto low = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 0, rounding), s.Quotient[0]);
+        const auto high = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 1, rounding), s.Quotient[1]);
+        V::Store(out + i, V::PackUnsigned16(low, high));
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
@@ -264,8 +263,7 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         // b's top bit picks the half.
         const TReg set = V::Select8(V::TopBits8(s.B), fromLow, fromHigh);
         const TReg bit = V::Shuffle8(bitOf, V::And(s.B, seven));
-        const TReg lower = V::Equal8(V::And(set, bit), bit);
-        V::Store(out + i, V::Add8(s.Quotients, lower));
+        V::Store(out + i, V::DecrementWhere8(V::HasBit8(set, bit), s.Quotients));
     }
     portable::MixRow(a + i, b + i, out + i, count - i, corrections);
 }
@@ -340,9 +338,7 @@ void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* ou
             const TReg fromSecond = V::Select8(inHigh, V::Shuffle8(secondLow, low4), V::Shuffle8(secondHigh, low4));
             const TReg setByte = V::Select8(V::EqualMask8(s.B, secondValue), fromFirst, fromSecond);
             const TReg bit = V::Shuffle8(bitOf, V::And(s.A, seven));
-            // -1 where the bit is set: subtracts one.
-            const TReg lower = V::Equal8(V::And(setByte, bit), bit);
-            q = V::Add8(q, lower);
+            q = V::DecrementWhere8(V::HasBit8(setByte, bit), q);
         }
         V::Store(out + i, q);
     }
