@@ -30,7 +30,7 @@ struct TAvx2 {
         const std::ptrdiff_t from = at < 0 ? -at : 0, to = limit - at < Bytes ? limit - at : Bytes;
         if (from < to)
             std::memcpy(bytes + from, row + (at + from), static_cast<std::size_t>(to - from));
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
     }
     static TReg Zero() noexcept { return _mm256_setzero_si256(); }
     static TReg Set8(int v) noexcept { return _mm256_set1_epi8(static_cast<char>(v)); }
@@ -95,8 +95,8 @@ struct TAvx2 {
     // Lane j from at[j], sixteen bytes each.
     static TReg FromLanes(const void* const (&at)[Quarters]) noexcept
     {
-        const __m128i low = _mm_load_si128(static_cast<const __m128i*>(at[0]));
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(low), _mm_load_si128(static_cast<const __m128i*>(at[1])), 1);
+        const __m128i low = _mm_loadu_si128(static_cast<const __m128i*>(at[0]));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(low), _mm_loadu_si128(static_cast<const __m128i*>(at[1])), 1);
     }
     // to[j] gets lane j of each of from, in from's order.
     static void ToLanes(const TReg (&from)[Quarters], void* const (&to)[Quarters]) noexcept

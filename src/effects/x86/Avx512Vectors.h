@@ -85,7 +85,7 @@ struct TAvx512 {
     static TReg UnpackHigh64(TReg a, TReg b) noexcept { return _mm512_unpackhi_epi64(a, b); }
     static TReg FromLanes(const void* const (&at)[Quarters]) noexcept
     {
-        const auto lane = [&](int j) { return _mm_load_si128(static_cast<const __m128i*>(at[j])); };
+        const auto lane = [&](int j) { return _mm_loadu_si128(static_cast<const __m128i*>(at[j])); };
         const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(lane(0)), lane(1), 1);
         const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(lane(2)), lane(3), 1);
         return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
