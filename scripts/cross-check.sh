@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Exactness on other processors and systems: cross-builds vell-replay for
-# 64-bit ARM (another long double, the portable effect paths) and for IBM Z
-# (big-endian), runs it there under qemu-user, and for 64-bit Windows, run
-# under Wine at 1 and 4 threads and with the portable kernels; compares
-# every output, byte for byte, with the native build's.
+# Exactness on other processors and systems: runs the native vell-replay
+# with its portable and AVX2 kernels beside its fastest ones, cross-builds
+# vell-replay for 64-bit ARM (another long double, the portable effect
+# paths) and for IBM Z (big-endian), runs it there under qemu-user, and for
+# 64-bit Windows, run under Wine at 1 and 4 threads and with the portable
+# kernels; compares every output, byte for byte, with the native build's.
 #   cross-check.sh [NATIVE_BUILD_DIR]   default build/, configured if need be
 # The cross builds are the presets cross-<processor>, in build-cross-<processor>/,
 # and windows, in build-windows/ (with its Wine prefix).
@@ -76,6 +77,18 @@ replay_all() {
 replay_all "$work/native" "$native/tools/vell-replay"
 
 status=0
+# The native build's fastest kernels against its others on the same
+# pictures; a set the processor lacks falls back to the fastest, which
+# then compares with itself.
+for kernels in portable avx2; do
+  replay_all "$work/native-$kernels" env VELL_KERNELS=$kernels "$native/tools/vell-replay"
+  if diff -r "$work/native" "$work/native-$kernels" >&2; then
+    echo "cross-check: native (VELL_KERNELS=$kernels): ${#runs[@]} outputs identical to the fastest kernels' ones"
+  else
+    echo "cross-check: native (VELL_KERNELS=$kernels): outputs differ from the fastest kernels' ones" >&2
+    status=1
+  fi
+done
 for processor in aarch64 s390x; do
   triple=$processor-linux-gnu
   cross=$root/build-cross-$processor

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # How the window keeps up at 4K: under Xvfb on a 3840 x 2160 screen, with the
 # window sized 3840 x 2160, 3840 x 2160 pictures, and vell on four cores.
-# Prints, for both sliders, the time a key takes (its events and
-# presentations, from the first CPU work the key causes to the window being
-# idle again) against the one-core memory floor (read two 4K pictures,
-# write one) measured in the same run, and the CPU that Noise ticking uses.
+# Prints, for both sliders and the Blur button, the time a key takes (its
+# events and presentations, from the first CPU work the key causes to the
+# window being idle again) against the one-core memory floor (read two 4K
+# pictures, write one) measured in the same run, and the CPU that Noise
+# ticking uses.
 # Not part of the tests: a measurement to run by hand.
 #   perf-4k.sh [KEYS]        KEYS presses per slider (default 30)
 # VELL_BUILD_DIR picks the build folder (default build/); VELL_PERF_CORES
@@ -34,6 +35,10 @@ drive() {
   python3 "$measure" keys "$pid" "$keys" Right "upper slider (blend)" "$floor_ms"
   xdotool key Tab
   python3 "$measure" keys "$pid" "$keys" Left "lower slider (tint)" "$floor_ms"
+  # Blur: a click gives the button the focus, then Space clicks it.
+  window_click_control blur
+  sleep 1
+  python3 "$measure" keys "$pid" "$keys" space "Blur (a click)" "$floor_ms"
 
   # Noise: ticked on, the process's CPU over a few seconds, ticked off.
   window_click_control noise

@@ -1,7 +1,9 @@
 // Each effect against the straightforward long double version and against
 // a plain pass over the same bytes, at 3840 x 2160 and at the sample
-// pictures' 640 x 480, on one thread unless the name gives a count.
+// pictures' 640 x 480, on one thread unless the name gives a count; and,
+// where the build found OpenCV, against its peer among OpenCV's passes.
 
+#include "Peers.h"
 #include "Straightforward.h"
 #include "support/RatioReporter.h"
 #include "tests/support/ReferenceBlur.h"
@@ -80,13 +82,22 @@ void SetPixels(benchmark::State& state, std::int64_t pixels)
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 
-// range(0), range(1): size; range(2): the kernels (0 portable, 1 the fastest).
+// range(0), range(1): size; range(2): the kernel set, as its place in
+// HeldKernelSets (0 portable). A set this processor does not run is
+// skipped, and said so.
 struct TPathScope {
     const effects::TKernels& Saved = effects::ActiveKernels();
-    explicit TPathScope(std::int64_t path)
+    bool Runs = false;
+    TPathScope(benchmark::State& state, std::int64_t path)
     {
-        const auto all = effects::AvailableKernels();
-        effects::SelectKernels(path ? *all.back() : *all.front());
+        const TKernelSet set = HeldKernelSets()[static_cast<std::size_t>(path)];
+        for (const effects::TKernels* kernels : effects::AvailableKernels())
+            if (kernels->Set == set) {
+                effects::SelectKernels(*kernels);
+                Runs = true;
+            }
+        if (!Runs)
+            state.SkipWithError(("this processor does not run " + std::string(KernelSetName(set))).c_str());
     }
     ~TPathScope() { effects::SelectKernels(Saved); }
 };
@@ -94,7 +105,9 @@ struct TPathScope {
 void BM_LeafBlend(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
-    const TPathScope path(state.range(2));
+    const TPathScope path(state, state.range(2));
+    if (!path.Runs)
+        return;
     for (auto _ : state)
         LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition);
     SetPixels(state, std::int64_t{w} * h);
@@ -184,7 +197,9 @@ void BM_ReadTwoWriteOne(benchmark::State& state)
 void BM_TintFade(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
-    const TPathScope path(state.range(2));
+    const TPathScope path(state, state.range(2));
+    if (!path.Runs)
+        return;
     for (auto _ : state)
         TintFade(&p.Landscape, &p.Work, TintPosition);
     SetPixels(state, std::int64_t{w} * h);
@@ -209,7 +224,9 @@ void BM_ReadOneWriteOne(benchmark::State& state)
 void BM_Blur(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
-    const TPathScope path(state.range(2));
+    const TPathScope path(state, state.range(2));
+    if (!path.Runs)
+        return;
     for (auto _ : state)
         Blur(&p.Landscape, &p.Work);
     SetPixels(state, std::int64_t{w} * h);
@@ -286,6 +303,23 @@ void BM_NoiseWritesFloor(benchmark::State& state)
     SetPixels(state, 10001);
 }
 
+// The peers (Peers.h), registered only where the build holds them.
+void BM_PeerBlend(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    for (auto _ : state)
+        PeerBlend(p.Leafs, p.Landscape, p.Work, BlendPosition);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_PeerCross(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    for (auto _ : state)
+        PeerCross(p.Landscape, p.Work);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMillisecond);
@@ -293,8 +327,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 void SizesAndPaths(benchmark::internal::Benchmark* b)
 {
-    for (const std::int64_t path : {1, 0})
-        b->Args({3840, 2160, path})->Args({640, 480, path});
+    for (std::size_t path = HeldKernelSets().size(); path-- > 0;)
+        b->Args({3840, 2160, static_cast<std::int64_t>(path)})->Args({640, 480, static_cast<std::int64_t>(path)});
     b->Unit(benchmark::kMillisecond);
 }
 
@@ -436,14 +470,22 @@ std::vector<Comparison> Comparisons()
 {
     std::vector<Comparison> all;
     for (const std::string size : {"3840/2160", "640/480"}) {
-        for (const std::string path : {"/1", "/0"}) {
+        const std::string fastest = "/" + std::to_string(HeldKernelSets().size() - 1);
+        for (std::size_t set = HeldKernelSets().size(); set-- > 0;) {
+            const std::string path = "/" + std::to_string(set);
             all.push_back({"BM_LeafBlend/" + size + path, "BM_ReadTwoWriteOne/" + size});
             all.push_back({"BM_TintFade/" + size + path, "BM_ReadOneWriteOne/" + size});
             all.push_back({"BM_Blur/" + size + path, "BM_ReadTwoWriteOne/" + size});
         }
-        all.push_back({"BM_LeafBlend/" + size + "/1", "BM_LeafBlendLongDouble/" + size});
-        all.push_back({"BM_TintFade/" + size + "/1", "BM_TintFadeLongDouble/" + size});
-        all.push_back({"BM_Blur/" + size + "/1", "BM_BlurStraightforward/" + size});
+        // The widest set against the one before it.
+        if (HeldKernelSets().size() > 2) {
+            const std::string before = "/" + std::to_string(HeldKernelSets().size() - 2);
+            for (const std::string pass : {"BM_LeafBlend/", "BM_TintFade/", "BM_Blur/"})
+                all.push_back({pass + size + fastest, pass + size + before});
+        }
+        all.push_back({"BM_LeafBlend/" + size + fastest, "BM_LeafBlendLongDouble/" + size});
+        all.push_back({"BM_TintFade/" + size + fastest, "BM_TintFadeLongDouble/" + size});
+        all.push_back({"BM_Blur/" + size + fastest, "BM_BlurStraightforward/" + size});
         all.push_back({"BM_LeafBlendLongDouble/" + size, "BM_ReadTwoWriteOne/" + size});
         all.push_back({"BM_TintFadeLongDouble/" + size, "BM_ReadOneWriteOne/" + size});
         all.push_back({"BM_BlurStraightforward/" + size, "BM_ReadTwoWriteOne/" + size});
@@ -454,6 +496,18 @@ std::vector<Comparison> Comparisons()
     }
     for (int position = 1; position <= 99; ++position)
         all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "", "blend at positions 1..99, 3840/2160"});
+    if (PeersHeld()) {
+        const std::string fastest = "/" + std::to_string(HeldKernelSets().size() - 1);
+        for (const std::string size : {"3840/2160", "640/480"}) {
+            all.push_back({"BM_LeafBlend/" + size + fastest, "BM_PeerBlend/" + size});
+            all.push_back({"BM_Blur/" + size + fastest, "BM_PeerCross/" + size});
+            all.push_back({"BM_PeerBlend/" + size, "BM_ReadTwoWriteOne/" + size});
+            all.push_back({"BM_PeerCross/" + size, "BM_ReadTwoWriteOne/" + size});
+        }
+        for (int position = 1; position <= 99; ++position)
+            all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "BM_PeerBlend/3840/2160",
+                           "blend at positions 1..99 against cv::addWeighted, 3840/2160"});
+    }
     all.push_back({"BM_LeafBlendAt/640/480/20", ""});
     AddPagesComparisons(all);
     for (const std::string threads : {"1", "2", "4", "8"}) {
@@ -471,5 +525,10 @@ std::vector<Comparison> Comparisons()
 int main(int argc, char** argv)
 {
     vell::threads::SetCount(1);
+    if (vell::bench::PeersHeld()) {
+        vell::bench::PeersOnOneThread();
+        benchmark::RegisterBenchmark("BM_PeerBlend", vell::bench::BM_PeerBlend)->Apply(vell::bench::Sizes);
+        benchmark::RegisterBenchmark("BM_PeerCross", vell::bench::BM_PeerCross)->Apply(vell::bench::Sizes);
+    }
     return vell::bench::RunWithRatios(argc, argv, vell::bench::Comparisons());
 }

@@ -13,9 +13,10 @@ namespace vell {
 
 namespace {
 
-// Pixels a stretch: long enough to pay for the call, short enough that a
-// group's sums stay in the first-level cache.
-constexpr std::int32_t StretchPixels = 256;
+// Pixels a stretch: long enough that little is lost to the kernels'
+// wavefront, which fills and drains in every stretch, short enough that a
+// thread waits little for the one above it.
+constexpr std::int32_t StretchPixels = 512;
 
 // Stretches a band has finished, on a cache line of its own since the
 // thread below polls it while the thread above writes its neighbour's.
@@ -42,7 +43,8 @@ void WaitFor(const TBandProgress& above, std::int32_t stretches) noexcept
 // cache.
 class TBlurPass {
 public:
-    static constexpr std::int32_t GroupsPerBand = 8;
+    static constexpr std::int32_t MaxGroupsPerBand = 8;
+    static constexpr std::int32_t BandRows = 32;
 
     TBlurPass(const TRastrum& landscape, TRastrum& work, std::int32_t width, std::int32_t height,
               const effects::TBlurKernels& kernels) noexcept
@@ -53,7 +55,12 @@ public:
 
     std::int32_t Groups() const noexcept { return (FHeight - 2 + FKernels.RowsAtOnce - 1) / FKernels.RowsAtOnce; }
 
-    std::int32_t Bands() const noexcept { return (Groups() + GroupsPerBand - 1) / GroupsPerBand; }
+    std::int32_t GroupsPerBand() const noexcept
+    {
+        return std::clamp(BandRows / FKernels.RowsAtOnce, std::int32_t{1}, MaxGroupsPerBand);
+    }
+
+    std::int32_t Bands() const noexcept { return (Groups() + GroupsPerBand() - 1) / GroupsPerBand(); }
 
     std::int32_t Stretches() const noexcept
     {
@@ -65,9 +72,9 @@ public:
     // Done is this band's progress.
     void RunBand(std::int32_t band, const TBandProgress* above, std::int32_t lead, TBandProgress* done) const noexcept
     {
-        const std::int32_t firstGroup = band * GroupsPerBand;
-        const std::int32_t groups = std::min(GroupsPerBand, Groups() - firstGroup);
-        TGroup group[GroupsPerBand];
+        const std::int32_t firstGroup = band * GroupsPerBand();
+        const std::int32_t groups = std::min(GroupsPerBand(), Groups() - firstGroup);
+        TGroup group[MaxGroupsPerBand];
         for (std::int32_t g = 0; g < groups; ++g)
             group[g] = Group(firstGroup + g);
         std::int32_t stretch = 0;

@@ -2,18 +2,32 @@
 
 #include "effects/portable/PortableKernels.h"
 #include "effects/x86/Avx2Kernels.h"
+#include "effects/x86/Avx512Kernels.h"
 
 namespace vell::effects {
 
 namespace {
 
-// Null where the build holds no AVX2 kernels; only then are they named.
+// Null where the build does not hold the set; only then are its kernels
+// named.
 const TKernels* Avx2Kernels() noexcept
 {
     if constexpr (BuildHolds(TKernelSet::Avx2)) {
-        // Four rows a stretch: their chains run side by side, each a pixel
-        // behind the one above it in data though not in time.
-        static constexpr TKernels kernels{TKernelSet::Avx2, {avx2::MixRow}, {avx2::TintRow}, {4, avx2::BlurStretch}};
+        // Sixteen rows a stretch, one lane each of a wavefront that runs
+        // each row a pixel behind the one above it.
+        static constexpr TKernels kernels{TKernelSet::Avx2, {avx2::MixRow}, {avx2::TintRow}, {16, avx2::BlurStretch}};
+        return &kernels;
+    } else {
+        return nullptr;
+    }
+}
+
+const TKernels* Avx512Kernels() noexcept
+{
+    if constexpr (BuildHolds(TKernelSet::Avx512)) {
+        // Thirty-two rows a stretch, a 16-bit lane each.
+        static constexpr TKernels kernels{
+            TKernelSet::Avx512, {avx512::MixRow}, {avx512::TintRow}, {32, avx512::BlurStretch}};
         return &kernels;
     } else {
         return nullptr;
@@ -22,7 +36,7 @@ const TKernels* Avx2Kernels() noexcept
 
 const TKernelTables<TKernels>& Tables() noexcept
 {
-    static const TKernelTables<TKernels> tables(portable::Kernels, Avx2Kernels());
+    static const TKernelTables<TKernels> tables(portable::Kernels, Avx2Kernels(), Avx512Kernels());
     return tables;
 }
 

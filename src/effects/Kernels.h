@@ -52,7 +52,7 @@ struct TBlurStretch {
     TBlurCarry* Carry; // one per row, read and updated
 };
 
-inline constexpr std::int32_t MaxBlurRowsAtOnce = 4;
+inline constexpr std::int32_t MaxBlurRowsAtOnce = 32;
 
 struct TBlurKernels {
     // Rows a stretch should hold, 1..MaxBlurRowsAtOnce.

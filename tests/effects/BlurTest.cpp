@@ -77,9 +77,11 @@ TEST_P(BlurPath, PicturesWithoutInnerPixelsStayAsTheyWere)
 
 // Random pictures of odd widths, several clicks in a row, against the pass
 // as defined: every inner pixel as computed, border and fill bytes untouched.
+// The tallest holds several groups of rows, the last one short.
 TEST_P(BlurPath, MatchesThePassAsDefinedOnRandomPictures)
 {
-    for (const auto& [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{17, 5}, std::pair{33, 9}, std::pair{101, 13}, std::pair{259, 6}, std::pair{520, 5}}) {
+    for (const auto& [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{17, 5}, std::pair{33, 9}, std::pair{101, 13},
+                               std::pair{259, 6}, std::pair{520, 5}, std::pair{300, 75}}) {
         const auto landscape = MakeRandom(w, h, static_cast<std::uint32_t>(w));
         auto work = MakeRandom(w, h, static_cast<std::uint32_t>(h));
         auto expected = MakeCopy(*work);
@@ -122,7 +124,7 @@ TEST(BlurDivision, DropsTheRemainder)
     EXPECT_EQ(PixelAt(*work, 1, 1).Green, 132);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+INSTANTIATE_TEST_SUITE_P(Kernels, BlurPath, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

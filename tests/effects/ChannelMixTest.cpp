@@ -164,7 +164,7 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
     for (const int p : {1, 20, 33, 50, 99})
-        for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 95u, 998u}) {
+        for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 998u}) {
             const auto& corrections = effects::MixCorrectionsAt(p);
             tested.Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);
             reference.Blend.Row(a.data() + 1, b.data(), portable.data(), length, corrections);
@@ -176,7 +176,7 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

@@ -34,7 +34,7 @@ TEST_P(KernelsOfASet, SelectingATableMakesItsSetActiveForTheRowsToo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelsOfASet, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelsOfASet, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell

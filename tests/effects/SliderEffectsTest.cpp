@@ -157,7 +157,7 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
     threads::SetCount(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell::test

@@ -22,6 +22,18 @@ TEST(KernelSets, PortableComesFirstThenTheHeldSetsInOrder)
         EXPECT_LT(sets[i - 1], sets[i]) << KernelSetName(sets[i]);
     for (const TKernelSet set : sets)
         EXPECT_TRUE(BuildHolds(set)) << KernelSetName(set);
+    // The available sets are the held ones less those the processor lacks.
+    const auto held = HeldKernelSets();
+    std::size_t next = 0;
+    for (const TKernelSet set : held) {
+        EXPECT_TRUE(BuildHolds(set)) << KernelSetName(set);
+        if (next < sets.size() && sets[next] == set)
+            ++next;
+        else
+            EXPECT_FALSE(Available(set)) << KernelSetName(set);
+    }
+    EXPECT_EQ(next, sets.size());
+    EXPECT_EQ(held.size(), 1u + (BuildHoldsAvx2 ? 1u : 0u) + (BuildHoldsAvx512 ? 1u : 0u));
 }
 
 TEST(KernelSets, ARequestNamesASetOrGetsTheFastest)

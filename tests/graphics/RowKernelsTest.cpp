@@ -90,7 +90,7 @@ TEST_P(RowKernelsTest, SampleMatchesThePortableKernelWhereverTheColumnsFall)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, RowKernelsTest, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+INSTANTIATE_TEST_SUITE_P(Kernels, RowKernelsTest, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 } // namespace
 } // namespace vell

@@ -1,9 +1,10 @@
 #pragma once
 
-// Tests run once for every kernel set the build holds and the processor
-// runs, with that set active in the effects and the window's rows alike:
+// Tests run once for every kernel set the build holds, with that set
+// active in the effects and the window's rows alike; a set this processor
+// does not run is skipped, and the test says so:
 //   using MixPath = test::KernelSetTest;
-//   INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(AvailableKernelSets()), test::KernelSetTestName);
+//   INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);
 
 #include "platform/graphics/KernelSets.h"
 
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         FSaved = ActiveKernelSet();
+        if (!Available(GetParam()))
+            GTEST_SKIP() << "this processor does not run the " << KernelSetName(GetParam()) << " kernels";
         SelectKernelSet(GetParam());
     }
     void TearDown() override { SelectKernelSet(FSaved); }

@@ -7,8 +7,11 @@ namespace vell {
 
 namespace {
 
-// Whether the processor runs the set's instructions; this file is built
-// without AVX2's flags, so that asking is safe on any processor.
+// Whether the processor runs the set's instructions and the system keeps
+// their registers; this file is built without the sets' flags, so that
+// asking is safe on any processor. GCC's and Clang's checks read CPUID and,
+// for AVX and AVX-512, XGETBV, on Linux and on Windows alike; the first
+// call may come before the run-time library's own constructors.
 bool ProcessorRuns(TKernelSet set) noexcept
 {
     switch (set) {
@@ -16,16 +19,37 @@ bool ProcessorRuns(TKernelSet set) noexcept
         return true;
     case TKernelSet::Avx2:
 #ifdef VELL_AVX2_KERNELS
-        // GCC and Clang alike, on Linux and on Windows; the first call may
-        // come before the run-time library's own constructors.
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    case TKernelSet::Avx512:
+#ifdef VELL_AVX512_KERNELS
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
 #else
         return false;
 #endif
     }
     return false;
 }
+
+// The sets that Keep accepts, in their order.
+struct THeldSets {
+    std::array<TKernelSet, KernelSetCount> Sets{};
+    std::size_t Count = 0;
+
+    template <class TKeep>
+    explicit THeldSets(TKeep keep) noexcept
+    {
+        for (std::size_t i = 0; i < KernelSetCount; ++i)
+            if (const auto set = static_cast<TKernelSet>(i); keep(set))
+                Sets[Count++] = set;
+    }
+    std::span<const TKernelSet> Span() const noexcept { return {Sets.data(), Count}; }
+};
 
 std::atomic<TKernelSet>& Active() noexcept
 {
@@ -35,19 +59,24 @@ std::atomic<TKernelSet>& Active() noexcept
 
 } // namespace
 
+std::span<const TKernelSet> HeldKernelSets() noexcept
+{
+    static const THeldSets held([](TKernelSet set) { return BuildHolds(set); });
+    return held.Span();
+}
+
 std::span<const TKernelSet> AvailableKernelSets() noexcept
 {
-    static const auto available = [] {
-        struct {
-            std::array<TKernelSet, KernelSetCount> Sets{};
-            std::size_t Count = 0;
-        } held;
-        for (std::size_t i = 0; i < KernelSetCount; ++i)
-            if (const auto set = static_cast<TKernelSet>(i); BuildHolds(set) && ProcessorRuns(set))
-                held.Sets[held.Count++] = set;
-        return held;
-    }();
-    return {available.Sets.data(), available.Count};
+    static const THeldSets available([](TKernelSet set) { return BuildHolds(set) && ProcessorRuns(set); });
+    return available.Span();
+}
+
+bool Available(TKernelSet set) noexcept
+{
+    for (const TKernelSet available : AvailableKernelSets())
+        if (available == set)
+            return true;
+    return false;
 }
 
 TKernelSet ChooseKernelSet(const char* request) noexcept

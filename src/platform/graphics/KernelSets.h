@@ -11,35 +11,63 @@ namespace vell {
 // The instruction sets the program's kernels come in, slowest first: the
 // effects' inner loops and the window's rows each have a table of kernels
 // per set, and every set gives the same bytes as the portable one.
-enum class TKernelSet { Portable, Avx2 };
-inline constexpr std::size_t KernelSetCount = 2;
+enum class TKernelSet { Portable, Avx2, Avx512 };
+inline constexpr std::size_t KernelSetCount = 3;
 
-// Whether this build holds the AVX2 kernels: x86-64 targets do
-// (cmake/Kernels.cmake, which also builds their files with AVX2's flags).
+// Whether this build holds the AVX2 kernels and the AVX-512 ones (F, BW
+// and VL): x86-64 targets hold both (cmake/Kernels.cmake, which also
+// builds their files with their flags).
 #ifdef VELL_AVX2_KERNELS
 inline constexpr bool BuildHoldsAvx2 = true;
 #else
 inline constexpr bool BuildHoldsAvx2 = false;
 #endif
+#ifdef VELL_AVX512_KERNELS
+inline constexpr bool BuildHoldsAvx512 = true;
+#else
+inline constexpr bool BuildHoldsAvx512 = false;
+#endif
 
 constexpr bool BuildHolds(TKernelSet Set) noexcept
 {
-    return Set == TKernelSet::Portable || (Set == TKernelSet::Avx2 && BuildHoldsAvx2);
+    switch (Set) {
+    case TKernelSet::Portable:
+        return true;
+    case TKernelSet::Avx2:
+        return BuildHoldsAvx2;
+    case TKernelSet::Avx512:
+        return BuildHoldsAvx512;
+    }
+    return false;
 }
 
 // The name VELL_KERNELS takes for the set.
 constexpr std::string_view KernelSetName(TKernelSet Set) noexcept
 {
-    return Set == TKernelSet::Avx2 ? "avx2" : "portable";
+    switch (Set) {
+    case TKernelSet::Avx2:
+        return "avx2";
+    case TKernelSet::Avx512:
+        return "avx512";
+    case TKernelSet::Portable:
+        break;
+    }
+    return "portable";
 }
 
 // The environment variable that picks a set by name for a run, for the
 // effects and the window alike ("portable" forces the plain loops).
 inline constexpr const char* KernelsVariable = "VELL_KERNELS";
 
-// The sets this build holds that this processor runs, the portable one
-// first and the fastest last.
+// The sets this build holds, the portable one first and the fastest last;
+// a processor may run only some of them.
+std::span<const TKernelSet> HeldKernelSets() noexcept;
+
+// The sets this build holds that this processor runs, in the same order.
 std::span<const TKernelSet> AvailableKernelSets() noexcept;
+
+// Whether the set is one of AvailableKernelSets.
+bool Available(TKernelSet Set) noexcept;
 
 // The available set Request names; the fastest when it names none (or is
 // null).
@@ -57,8 +85,9 @@ void SelectKernelSet(TKernelSet Set) noexcept;
 template <class TTable>
 class TKernelTables {
 public:
-    // Avx2 is null where the build holds no AVX2 kernels.
-    TKernelTables(const TTable& Portable, const TTable* Avx2) : FTables{&Portable, Avx2}
+    // Avx2 and Avx512 are null where the build does not hold their sets.
+    TKernelTables(const TTable& Portable, const TTable* Avx2, const TTable* Avx512)
+        : FTables{&Portable, Avx2, Avx512}
     {
         for (const TKernelSet set : AvailableKernelSets())
             FAvailable[FAvailableCount++] = &(*this)[set];

@@ -1,6 +1,7 @@
 #include "platform/graphics/RowKernels.h"
 
 #include "platform/graphics/x86/RowKernelsAvx2.h"
+#include "platform/graphics/x86/RowKernelsAvx512.h"
 
 namespace vell {
 
@@ -27,7 +28,8 @@ void FillPortable(std::uint32_t pixel, std::size_t count, std::uint32_t* out) no
 
 constexpr TRowKernels Portable{TKernelSet::Portable, SamplePortable, ConvertPortable, FillPortable};
 
-// Null where the build holds no AVX2 kernels; only then are they named.
+// Null where the build does not hold the set; only then are its kernels
+// named.
 const TRowKernels* Avx2RowKernels() noexcept
 {
     if constexpr (BuildHolds(TKernelSet::Avx2)) {
@@ -38,9 +40,19 @@ const TRowKernels* Avx2RowKernels() noexcept
     }
 }
 
+const TRowKernels* Avx512RowKernels() noexcept
+{
+    if constexpr (BuildHolds(TKernelSet::Avx512)) {
+        static constexpr TRowKernels kernels{TKernelSet::Avx512, avx512::Sample, avx512::Convert, avx512::Fill};
+        return &kernels;
+    } else {
+        return nullptr;
+    }
+}
+
 const TKernelTables<TRowKernels>& Tables() noexcept
 {
-    static const TKernelTables<TRowKernels> tables(Portable, Avx2RowKernels());
+    static const TKernelTables<TRowKernels> tables(Portable, Avx2RowKernels(), Avx512RowKernels());
     return tables;
 }
 

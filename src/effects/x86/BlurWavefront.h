@@ -1,0 +1,368 @@
+#pragma once
+
+// The blur's stretch as a wavefront over as many rows as a register holds
+// 16-bit lanes, written once for any vector width: V is one instruction
+// set's registers and instructions (Avx2Vectors.h, Avx512Vectors.h).
+// Included only by the files built with V's flags; everything here has
+// internal linkage, as V has.
+
+#include "effects/Kernels.h"
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace vell::effects::x86 {
+namespace {
+
+// floor(s / 5) for s <= 1275 as (s x 13108) >> 16.
+constexpr int FifthMultiplier = 13108;
+
+// The stretch's rows run as a wavefront, one 16-bit lane each: in step t,
+// lane k computes its row's pixel t - Skew(k). Its left sample is then its
+// own last result and its above sample that of lane k - 1 one step before,
+// or two steps before across a 128-bit lane's edge, which keeps the move
+// across lanes off the chain.
+constexpr std::size_t Skew(std::size_t lane)
+{
+    return lane + lane / 8;
+}
+
+// Bytes ahead of the sums that the rows are fetched: sixteen rows and more
+// read side by side are more streams than the processor follows alone.
+constexpr std::size_t PrefetchAhead = 384;
+
+// A block's sums and results lie in skewed order, row k's first channel at
+// position 3 x Skew(k). Positions go in groups of a register's bytes, each
+// even positions first and odd ones after, since that is the order in
+// which bytes widen to 16 bits without a shuffle; a block is three groups,
+// as many steps as a group has positions.
+template <class V>
+struct TLayout {
+    static constexpr std::size_t Lanes = V::Bytes / 2;
+    static constexpr std::size_t GroupSize = V::Bytes;
+    static constexpr std::size_t Steps = GroupSize;
+    static constexpr std::size_t Values = 3 * GroupSize;
+    static_assert(Lanes == 8 * V::Quarters && Lanes <= MaxBlurRowsAtOnce);
+
+    // Blocks whose sums are taken at once, and so the pixels a stretch
+    // holds at most. Sixteen rows' sums of a stretch of 256 pixels fit the
+    // first-level cache and are fastest taken at once (a block at a time
+    // costs them 10 percent); thirty-two rows' do not, and go a block at a
+    // time, with no bound on the stretch, 10 to 20 percent faster than a
+    // stretch short enough for the cache (AMD EPYC, family 26).
+    static constexpr std::size_t MaxStretch = Lanes == 16 ? 256 : std::size_t{1} << 30;
+    static constexpr std::size_t BlocksAtOnce = Lanes == 16 ? (MaxStretch + Skew(Lanes - 1) + Steps - 1) / Steps : 1;
+
+    // Where position p lies within its group's storage.
+    static constexpr std::size_t Slot(std::size_t p)
+    {
+        return p / GroupSize * GroupSize + p % 2 * (GroupSize / 2) + p % GroupSize / 2;
+    }
+};
+
+// Per-byte masks of the channels that take a sample from Work, repeating
+// every pixel (blue, green, red); loaded at byte i % 3 they line up with
+// byte i of a row.
+struct TSourcePattern {
+    alignas(64) std::uint8_t Centre[128];
+    alignas(64) std::uint8_t Right[128];
+    alignas(64) std::uint8_t Above[128];
+};
+
+constexpr TSourcePattern MakePattern()
+{
+    constexpr bool centre[3] = {false, true, true};
+    constexpr bool right[3] = {true, true, false};
+    constexpr bool above[3] = {true, false, true};
+    TSourcePattern p{};
+    for (int i = 0; i < 128; ++i) {
+        p.Centre[i] = centre[i % 3] ? 0xFF : 0;
+        p.Right[i] = right[i % 3] ? 0xFF : 0;
+        p.Above[i] = above[i % 3] ? 0xFF : 0;
+    }
+    return p;
+}
+
+constexpr TSourcePattern Pattern = MakePattern();
+
+// One group's fixed sums: centre, right, below, and above where it comes
+// from Landscape, or from Work in the stretch's first row; their evens and
+// odds. Load(row, at, limit) gives the register of row's bytes from at,
+// of which those at limit and beyond may not be read.
+template <class V, class TLoad>
+[[gnu::always_inline]] inline void SumGroup(const TBlurRows& r, std::ptrdiff_t i, std::ptrdiff_t rowBytes,
+                                            std::ptrdiff_t workAboveEnd, bool withWorkAbove, TLoad load,
+                                            std::uint16_t* evensAt, std::uint16_t* oddsAt) noexcept
+{
+    const std::size_t phase = static_cast<std::size_t>((i % 3 + 3) % 3);
+    const auto centre = V::Select8(V::TopBits8(V::Load(Pattern.Centre + phase)), load(r.Land, i, rowBytes),
+                                   load(r.Work, i, rowBytes));
+    const auto right = V::Select8(V::TopBits8(V::Load(Pattern.Right + phase)), load(r.Land, i + 3, rowBytes),
+                                  load(r.Work, i + 3, rowBytes));
+    const auto aboveMask = V::Load(Pattern.Above + phase);
+    auto above = V::AndNot(aboveMask, load(r.LandAbove, i, rowBytes));
+    if (withWorkAbove)
+        above = V::Or(above, V::And(aboveMask, load(r.WorkAbove, i, workAboveEnd)));
+    const auto below = load(r.LandBelow, i, rowBytes);
+    const auto low = V::Set16(0x00FF);
+    const auto even = [low](auto v) { return V::And(v, low); };
+    const auto odd = [](auto v) { return V::template ShiftRight16<8>(v); };
+    V::Store(evensAt, V::Add16(V::Add16(even(centre), even(right)), V::Add16(even(above), even(below))));
+    V::Store(oddsAt, V::Add16(V::Add16(odd(centre), odd(right)), V::Add16(odd(above), odd(below))));
+}
+
+// A row's fixed sums for pixels FromX..ToX - 1 at their skewed positions
+// First..First + Used - 1. Positions outside the pixels hold whatever is
+// at hand: their lanes are waiting or done, and no result of theirs is
+// kept. Loads keep inside the row, and in the row above, which another
+// thread may be writing, inside the pixels.
+template <class V>
+void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew, bool withWorkAbove, std::size_t first,
+                     std::size_t used, std::uint16_t* sums) noexcept
+{
+    using L = TLayout<V>;
+    constexpr auto group = static_cast<std::ptrdiff_t>(L::GroupSize);
+    const std::ptrdiff_t begin = static_cast<std::ptrdiff_t>(s.FromX * 3), end = static_cast<std::ptrdiff_t>(s.ToX * 3);
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>((s.LastX + 2) * 3);
+    const std::ptrdiff_t shift = begin - static_cast<std::ptrdiff_t>(skew * 3);
+    const auto whole = [](const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t) { return V::Load(row + at); };
+    const auto part = [](const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) {
+        return V::LoadPart(row, at, limit);
+    };
+    for (std::size_t g = 0; g < used; g += L::GroupSize) {
+        const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
+        std::uint16_t* const evens = sums + g;
+        std::uint16_t* const odds = sums + g + L::GroupSize / 2;
+        if (from + group <= begin || from >= end) {
+            V::Store(evens, V::Zero());
+            V::Store(odds, V::Zero());
+        } else if (from >= 0 && from + group + 3 <= rowBytes && (!withWorkAbove || from + group <= end)) {
+            const std::size_t i = static_cast<std::size_t>(from);
+            _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
+            SumGroup<V>(r, from, rowBytes, end, withWorkAbove, whole, evens, odds);
+        } else {
+            SumGroup<V>(r, from, rowBytes, end, withWorkAbove, part, evens, odds);
+        }
+    }
+}
+
+// Eight 16-bit values of eight rows into eight columns, within each
+// 128-bit lane on its own.
+template <class V>
+[[gnu::always_inline]] inline void TransposeLanes(typename V::TReg (&v)[8]) noexcept
+{
+    // Spelt out, so that every step stays in registers.
+    const auto a0 = V::UnpackLow16(v[0], v[1]), a1 = V::UnpackHigh16(v[0], v[1]);
+    const auto a2 = V::UnpackLow16(v[2], v[3]), a3 = V::UnpackHigh16(v[2], v[3]);
+    const auto a4 = V::UnpackLow16(v[4], v[5]), a5 = V::UnpackHigh16(v[4], v[5]);
+    const auto a6 = V::UnpackLow16(v[6], v[7]), a7 = V::UnpackHigh16(v[6], v[7]);
+    const auto b0 = V::UnpackLow32(a0, a2), b1 = V::UnpackHigh32(a0, a2);
+    const auto b2 = V::UnpackLow32(a1, a3), b3 = V::UnpackHigh32(a1, a3);
+    const auto b4 = V::UnpackLow32(a4, a6), b5 = V::UnpackHigh32(a4, a6);
+    const auto b6 = V::UnpackLow32(a5, a7), b7 = V::UnpackHigh32(a5, a7);
+    v[0] = V::UnpackLow64(b0, b4);
+    v[1] = V::UnpackHigh64(b0, b4);
+    v[2] = V::UnpackLow64(b1, b5);
+    v[3] = V::UnpackHigh64(b1, b5);
+    v[4] = V::UnpackLow64(b2, b6);
+    v[5] = V::UnpackHigh64(b2, b6);
+    v[6] = V::UnpackLow64(b3, b7);
+    v[7] = V::UnpackHigh64(b3, b7);
+}
+
+template <class V>
+using TSums = std::uint16_t[TLayout<V>::Lanes][TLayout<V>::BlocksAtOnce * TLayout<V>::Values];
+template <class V>
+using TResults = std::uint8_t[TLayout<V>::Lanes][TLayout<V>::BlocksAtOnce * TLayout<V>::Values];
+
+// A block's sums, slot by slot, as one register a slot of all lanes: rows
+// k, k + 8, k + 16 ... share a register, one in each 128-bit lane.
+template <class V>
+[[gnu::always_inline]] inline void Gather(const TSums<V>& sums, std::size_t from, typename V::TReg* values) noexcept
+{
+    for (std::size_t slot = 0; slot < TLayout<V>::Values; slot += 8) {
+        typename V::TReg v[8];
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < 8; ++k) {
+            const void* at[V::Quarters];
+            for (int j = 0; j < V::Quarters; ++j)
+                at[j] = sums[k + 8 * static_cast<std::size_t>(j)] + from + slot;
+            v[k] = V::FromLanes(at);
+        }
+        TransposeLanes<V>(v);
+#pragma GCC unroll 8
+        for (std::size_t m = 0; m < 8; ++m)
+            values[slot + m] = v[m];
+    }
+}
+
+// And back, the results as bytes: a group's even and odd positions of a
+// row meet in one 16-bit word each.
+template <class V>
+[[gnu::always_inline]] inline void Scatter(const typename V::TReg* values, std::size_t from, TResults<V>& results) noexcept
+{
+    using L = TLayout<V>;
+    for (std::size_t group = 0; group < L::Values; group += L::GroupSize) {
+        typename V::TReg words[8][V::Quarters];
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < V::Quarters; ++part) {
+            typename V::TReg even[8], odd[8];
+#pragma GCC unroll 8
+            for (std::size_t m = 0; m < 8; ++m) {
+                even[m] = values[group + 8 * part + m];
+                odd[m] = values[group + L::GroupSize / 2 + 8 * part + m];
+            }
+            TransposeLanes<V>(even);
+            TransposeLanes<V>(odd);
+#pragma GCC unroll 8
+            for (std::size_t k = 0; k < 8; ++k)
+                words[k][part] = V::Or(even[k], V::template ShiftLeft16<8>(odd[k]));
+        }
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < 8; ++k) {
+            void* to[V::Quarters];
+            for (int j = 0; j < V::Quarters; ++j)
+                to[j] = results[k + 8 * static_cast<std::size_t>(j)] + from + group;
+            V::ToLanes(words[k], to);
+        }
+    }
+}
+
+template <class V>
+struct TWavefront {
+    using TReg = typename V::TReg;
+    // The last step's lanes and the one's before, per channel.
+    TReg Blue, Green, Red, BlueBefore, RedBefore;
+};
+
+// A lane's first step: Skew of its lane.
+template <class V>
+struct TStarts {
+    alignas(64) std::uint16_t Lane[TLayout<V>::Lanes];
+};
+
+template <class V>
+constexpr TStarts<V> MakeStarts()
+{
+    TStarts<V> s{};
+    for (std::size_t k = 0; k < TLayout<V>::Lanes; ++k)
+        s.Lane[k] = static_cast<std::uint16_t>(Skew(k));
+    return s;
+}
+
+template <class V>
+constexpr TStarts<V> Starts = MakeStarts<V>();
+
+// One block's steps over its sums, the results in their place. In the
+// first block, lane k holds its row's carry until step Skew(k), where its
+// row's first pixel is.
+template <class V, bool First>
+[[gnu::always_inline]] inline void RunBlock(typename V::TReg* values, TWavefront<V>& w, const TWavefront<V>& carry) noexcept
+{
+    using L = TLayout<V>;
+    const auto fifth = V::Set16(FifthMultiplier);
+    const auto start = V::Load(Starts<V>.Lane);
+    auto blue = w.Blue, green = w.Green, red = w.Red, blueBefore = w.BlueBefore, redBefore = w.RedBefore;
+#pragma GCC unroll 64
+    for (std::size_t s = 0; s < L::Steps; ++s) {
+        auto& b = values[L::Slot(3 * s)];
+        auto& g = values[L::Slot(3 * s + 1)];
+        auto& r = values[L::Slot(3 * s + 2)];
+        const auto blueAbove = V::FromLaneBelow(blue, blueBefore), redAbove = V::FromLaneBelow(red, redBefore);
+        blueBefore = blue;
+        redBefore = red;
+        blue = V::MulHiU16(V::Add16(V::Add16(blue, b), blueAbove), fifth);
+        green = V::MulHiU16(V::Add16(green, g), fifth);
+        red = V::MulHiU16(V::Add16(V::Add16(red, r), redAbove), fifth);
+        if constexpr (First) {
+            const auto waiting = V::GreaterMask16(start, V::Set16(static_cast<int>(s)));
+            blue = V::Select16(waiting, blue, carry.Blue);
+            green = V::Select16(waiting, green, carry.Green);
+            red = V::Select16(waiting, red, carry.Red);
+        }
+        b = blue;
+        g = green;
+        r = red;
+    }
+    w = {blue, green, red, blueBefore, redBefore};
+}
+
+template <class V>
+void BlurStretchOf(const TBlurStretch& s) noexcept
+{
+    using L = TLayout<V>;
+    // Longer stretches go in parts, each part a stretch of its own.
+    if (s.ToX - s.FromX > L::MaxStretch) {
+        for (std::size_t from = s.FromX; from < s.ToX; from += L::MaxStretch) {
+            TBlurStretch part = s;
+            part.FromX = from;
+            part.ToX = s.ToX - from > L::MaxStretch ? from + L::MaxStretch : s.ToX;
+            BlurStretchOf<V>(part);
+        }
+        return;
+    }
+    const std::size_t pixels = s.ToX - s.FromX;
+    const std::size_t count = static_cast<std::size_t>(s.Count);
+    const std::size_t blocks = (pixels + Skew(count - 1) + L::Steps - 1) / L::Steps;
+
+    TWavefront<V> carry;
+    {
+        alignas(64) std::uint16_t lanes[3][L::Lanes] = {};
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t c = 0; c < 3; ++c)
+                lanes[c][k] = s.Carry[k].Channel[c];
+        carry = {V::Load(lanes[0]), V::Load(lanes[1]), V::Load(lanes[2]), V::Load(lanes[0]), V::Load(lanes[2])};
+    }
+
+    alignas(64) TSums<V> sums;
+    alignas(64) TResults<V> results;
+    alignas(64) typename V::TReg values[2][L::Values];
+    TWavefront<V> wave = carry;
+    for (std::size_t chunk = 0; chunk < blocks; chunk += L::BlocksAtOnce) {
+        const std::size_t held = blocks - chunk < L::BlocksAtOnce ? blocks - chunk : L::BlocksAtOnce;
+        const std::size_t first = chunk * L::Values, used = held * L::Values;
+        for (std::size_t k = 0; k < L::Lanes; ++k) {
+            if (k < count)
+                SumFixedSamples<V>(s.Rows[k], s, Skew(k), k == 0, first, used, sums[k]);
+            else
+                std::memset(sums[k], 0, used * sizeof(std::uint16_t));
+        }
+        // Each block's sums are gathered while the block before runs, whose
+        // chains leave most of the processor idle.
+        Gather<V>(sums, 0, values[0]);
+        for (std::size_t b = 0; b < held; ++b) {
+            typename V::TReg* const current = values[b % 2];
+            if (b + 1 < held)
+                Gather<V>(sums, (b + 1) * L::Values, values[(b + 1) % 2]);
+            if (chunk + b == 0)
+                RunBlock<V, true>(current, wave, carry);
+            else
+                RunBlock<V, false>(current, wave, carry);
+            Scatter<V>(current, b * L::Values, results);
+        }
+        // Every sum of the chunk read the old values, and those of the
+        // chunks after it read Work right of them only, so the chunk's
+        // results go back now.
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t begin = 3 * Skew(k), end = begin + 3 * pixels;
+            const std::size_t from = first > begin ? first : begin, to = first + used < end ? first + used : end;
+            if (from >= to)
+                continue;
+            std::uint8_t* const work = s.Rows[k].Work + 3 * s.FromX + (from - begin);
+            const std::uint8_t* const row = results[k] + (from - first);
+            const std::size_t bytes = to - from;
+            std::size_t i = 0;
+            for (; i + V::Bytes <= bytes; i += V::Bytes)
+                V::Store(work + i, V::Load(row + i));
+            std::memcpy(work + i, row + i, bytes - i);
+            if (to == end)
+                s.Carry[k] = {{work[bytes - 3], work[bytes - 2], work[bytes - 1]}};
+        }
+    }
+}
+
+} // namespace
+} // namespace vell::effects::x86
