@@ -8,11 +8,15 @@
 # it takes a screenshot of the client area and checks that it is, pixel for
 # pixel outside the controls, the picture vell-replay.exe gives for the same
 # events stretched by the project's nearest-pixel rule. Then Alt+F4 and exit
-# code 0; the layout again at 144 dots per inch; a start without lens.bmp,
+# code 0; the layout again at 120, 144 and 192 dots per inch, the picture at
+# 144; a start without lens.bmp,
 # which must show the error box "Cannot open file lens.bmp." and then the
-# window; and, when the installer was built, a silent install,
-# vell-replay.exe --version from the installed folder, the window opened
-# from the Start-menu entry, and a silent uninstall that leaves nothing.
+# window; and, when the installer was built, a silent install of the
+# stripped programs with its size computed, vell-replay.exe --version from
+# the installed folder, the window opened from the Start-menu entry, a
+# silent uninstall and a silent install while it runs, which must end with
+# exit code 3 and change nothing, and a silent uninstall that leaves
+# nothing.
 #   e2e-windows.sh [--window-shot FILE]   also saves the window just after the drag
 # VELL_WINDOWS_BUILD_DIR picks a build folder to use as it is; by default
 # build-windows/ is configured with `cmake --preset windows` and brought up
@@ -150,17 +154,35 @@ key Tab Tab Return
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur
 key shift+Tab space
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
+# Every size change draws the whole picture at the new size: maximised,
+# restored, grown and shrunk.
+for size in maximise restore "600 500" "300 250" "457 402"; do
+  # shellcheck disable=SC2086 # "WIDTH HEIGHT"
+  check wine "$probe" size $size
+  # With no window manager here, Wine's X window keeps its size on a
+  # maximise or a restore: it is given the client area's, as a window
+  # manager would, and the window is then asked where its client area is.
+  read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+  xdotool windowmove "$wid" "$X" "$Y" windowsize "$wid" "$WIDTH" "$HEIGHT"
+  sleep 0.5
+  read -r X Y WIDTH HEIGHT <<<"$(wine "$probe" client | tr -d '\r')"
+  expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
+  note "after $size: ${WIDTH}x$HEIGHT"
+done
 close
 note "Alt+F4: exit code 0"
 
-# The layout and the picture at 144 dots per inch.
-dpi 144
-start "$work/pictures"
-window
-check wine "$probe" layout 144
-note "layout at 144 dpi: $(tail -1 "$work/probe.log")"
-expect
-close
+# The layout at 120, 144 and 192 dots per inch, where edges that meet at 96
+# must still meet; the picture at 144.
+for scale in 120 144 192; do
+  dpi "$scale"
+  start "$work/pictures"
+  window
+  check wine "$probe" layout "$scale"
+  note "layout at $scale dpi: $(tail -1 "$work/probe.log")"
+  [ "$scale" -ne 144 ] || expect
+  close
+done
 dpi 96
 
 # Without lens.bmp: one error box, then the window with the landscape.
@@ -197,6 +219,15 @@ version=$(wine 'C:\Program Files\vell\vell-replay.exe' --version | tr -d '\r')
   fail "the installed vell-replay.exe says \"$version\""
 note "installed: $version"
 wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "no uninstaller registered"
+for exe in vell vell-replay vell-samples; do
+  cmp "$installed/$exe.exe" "$build/packaging/win32/stripped/$exe.exe" || fail "the installed $exe.exe is not stripped"
+done
+# Apps & features shows the size of what was installed, in KiB.
+size=$(wine reg query "$uninstall_key" /v EstimatedSize | sed -n 's/.*REG_DWORD\s*0x\([0-9a-fA-F]*\).*/\1/p')
+bytes=$(find "$installed" -type f -printf '%s\n' | awk '{ total += $1 } END { print total }')
+[ $((16#${size:-0} - bytes / 1024)) -ge -1 ] && [ $((16#${size:-0} - bytes / 1024)) -le 1 ] ||
+  fail "EstimatedSize says $((16#${size:-0})) KiB for $((bytes / 1024)) KiB installed"
+note "installed the stripped programs, $((16#$size)) KiB as Apps & features shows it"
 # The Start-menu entry opens the window on the installed pictures: no error box.
 # The shortcut's program is no child of this shell: its window is watched.
 wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\vell.lnk'
@@ -209,6 +240,24 @@ done
 sleep 0.5
 window_geometry
 expect
+# While it runs, neither the uninstaller nor the installer changes anything:
+# silently, they end with exit code 3. The uninstaller runs in place (_?=)
+# so that its exit code is its own, from a batch file, which passes the
+# folder's blank as it stands.
+files() { find "$installed" -printf '%p %s %T@\n' | sort; }
+files >"$work/running-before.txt"
+printf '@"C:\\Program Files\\vell\\uninstall.exe" /S _?=C:\\Program Files\\vell\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+  >"$work/uninstall-in-place.bat"
+code=0
+wine cmd /c "$(winepath -w "$work/uninstall-in-place.bat")" >/dev/null || code=$?
+[ "$code" -eq 3 ] || fail "uninstalling while vell.exe runs ended with exit code $code"
+code=0
+wine "$installer" /S || code=$?
+[ "$code" -eq 3 ] || fail "installing while vell.exe runs ended with exit code $code"
+files >"$work/running-after.txt"
+diff "$work/running-before.txt" "$work/running-after.txt" >&2 || fail "a program's run did not keep its installation as it was"
+wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 || fail "the uninstall key went while vell.exe ran"
+note "while vell.exe runs: a silent uninstall and a silent install end with exit code 3 and change nothing"
 xdotool windowfocus --sync "$wid" key alt+F4
 for _ in $(seq 50); do xdotool search --name '^Form_vell$' >/dev/null 2>&1 || break; sleep 0.1; done
 note "the Start-menu entry \"vell\" opens the window on the installed pictures"

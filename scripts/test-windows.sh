@@ -4,8 +4,11 @@
 # build-windows/, runs the tests under Wine in a virtual display (a Windows
 # console, which stands for a terminal, needs one there), checks that the
 # programs need no DLL beyond Windows' own, then makes the Windows ZIP and
-# checks its contents and that vell-replay.exe run from it gives the
-# README's example picture byte for byte as the native build does.
+# checks its contents, that the installer carries the same stripped
+# programs, that vell.exe started in the unpacked folder, as a double-click
+# starts it, opens on the pictures there with no error box, and that
+# vell-replay.exe run from it gives the README's example picture byte for
+# byte as the native build does.
 # The Wine prefix lives in build-windows/, never in the user's home.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,18 +54,41 @@ rm -f "$build"/vell-*-win64.zip
 zip=$(realpath "$build"/vell-*-win64.zip)
 folder=$(basename "$zip" .zip)
 (cd "$work" && cmake -E tar xf "$zip")
-expected="$folder/ $folder/LICENSE.txt $folder/README.txt $folder/pictures/ $folder/pictures/landscape.bmp"
-expected+=" $folder/pictures/leafs.bmp $folder/pictures/lens.bmp $folder/vell-replay.exe $folder/vell-samples.exe $folder/vell.exe"
+expected="$folder/ $folder/LICENSE.txt $folder/README.txt $folder/landscape.bmp $folder/leafs.bmp $folder/lens.bmp"
+expected+=" $folder/vell-replay.exe $folder/vell-samples.exe $folder/vell.exe"
 listing=$(cd "$work" && find "$folder" \( -type d -printf '%p/\n' \) -o -printf '%p\n' | LC_ALL=C sort | tr '\n' ' ')
 [ "$listing" = "$expected " ] || fail "the ZIP holds: $listing"
+# Stripped alike: the same size and no debugging sections (strip stamps
+# each copy with the time it was made).
+if [ -d "$build/packaging/win32/stripped" ]; then
+  for exe in vell vell-replay vell-samples; do
+    for copy in "$build/packaging/win32/stripped/$exe.exe" "$work/$folder/$exe.exe"; do
+      ! x86_64-w64-mingw32-objdump -h "$copy" | grep -q '\.debug' || fail "$copy is not stripped"
+    done
+    [ "$(stat -c %s "$build/packaging/win32/stripped/$exe.exe")" = "$(stat -c %s "$work/$folder/$exe.exe")" ] ||
+      fail "the installer's $exe.exe is not the ZIP's"
+  done
+  echo "test-windows: the installer carries the ZIP's stripped programs"
+fi
+
+# A double-click starts vell.exe in its own folder: the window opens on the
+# pictures there, with no error box before it.
+# shellcheck source=lib/window.sh
+source scripts/lib/window.sh
+(cd "$work/$folder" && exec wine vell.exe) & vell_pid=$!
+window_open "$vell_pid" || fail "vell.exe started in the unpacked folder opened no window (an error box?)"
+xdotool windowfocus --sync "$wid"
+window_close "$vell_pid" || fail "see above"
+wait "$vell_pid" || fail "vell.exe started in the unpacked folder ended with exit code $?"
+echo "test-windows: vell.exe started in the unpacked folder opens on its pictures"
 
 [ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
 cmake --build build --target vell-replay vell_sample_pictures >/dev/null
 example=(blend=30 3*light 2*tick blur)
-(cd "$work/$folder" && wine vell-replay.exe --dir pictures -o example.bmp "${example[@]}")
+(cd "$work/$folder" && wine vell-replay.exe -o example.bmp "${example[@]}")
 build/tools/vell-replay --dir build/samples -o "$work/native.bmp" "${example[@]}"
 cmp "$work/$folder/example.bmp" "$work/native.bmp" || fail "the ZIP's vell-replay.exe gives another example picture"
 for picture in landscape leafs lens; do
-  cmp "$work/$folder/pictures/$picture.bmp" "build/samples/$picture.bmp" || fail "the ZIP's $picture.bmp differs"
+  cmp "$work/$folder/$picture.bmp" "build/samples/$picture.bmp" || fail "the ZIP's $picture.bmp differs"
 done
 echo "test-windows: $(basename "$zip"): the README's example is the native build's, byte for byte"

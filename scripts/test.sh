@@ -2,7 +2,8 @@
 # Builds everything and runs the tests: the normal build, then vell-replay
 # on other processors and on Windows against the native one, then the
 # Windows build's tests under Wine and its ZIP, then the tests that need no
-# display again under AddressSanitizer and UBSan, then the BMP reader's fuzz
+# display again under AddressSanitizer and UBSan, then the worker pool and
+# vell-replay at 2, 8 and 64 threads under ThreadSanitizer, then the BMP reader's fuzz
 # target over its seeds, then the window end to end under Xvfb and on
 # Wayland under weston, then the Windows build's window and installer end to
 # end under Xvfb and Wine, then the Debian package made, validated, installed
@@ -22,6 +23,8 @@ scripts/test-windows.sh
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize --parallel "$jobs"
+
+scripts/tsan-check.sh
 
 # Built as the README's fuzzing section says and run once over its seeds,
 # so that fuzzing keeps working between the times someone runs it.

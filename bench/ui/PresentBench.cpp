@@ -1,6 +1,6 @@
-// Presenting the whole of a 3840 x 2160 Work in the window (a copy that
-// hands the canvas no change journal, so nothing is known to be shown
-// already), from the copy to the pixels
+// Presenting the whole of a 3840 x 2160 Work in the window (Work marked
+// changed before each copy, so nothing is known to be shown already), from
+// the copy to the pixels
 // being in the window's image (BM_Present, through the repaint it asks for; BM_Draw,
 // the canvas's drawing alone), against a plain fill of an image of the
 // window's client size at 32 bits, and against one pass that reads the
@@ -10,6 +10,8 @@
 #include "support/FloorTarget.h"
 #include "support/RatioReporter.h"
 
+#include "effects/Noise.h"
+#include "picture/Rastrum.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RowKernels.h"
@@ -82,6 +84,7 @@ void BM_Present(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        work.PixelsChanged();
         form.Canvas()->CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
         // The copy is drawn by the repaint it asks for, once the loop runs.
         QCoreApplication::processEvents();
@@ -104,13 +107,39 @@ void BM_Draw(benchmark::State& state)
     QImage image(form.ClientWidth(), form.ClientHeight(), QImage::Format_RGB32);
     auto& canvas = *static_cast<TFormCanvas*>(form.Canvas());
     for (auto _ : state) {
+        work.PixelsChanged();
         QPainter painter(&image);
-        canvas.BeginPaint(painter, form.ClientRect());
-        canvas.CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
-        canvas.EndPaint();
+        canvas.PaintEvent(painter, form.ClientRect(), [&] {
+            canvas.CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, WorkWidth, WorkHeight));
+        });
         benchmark::ClobberMemory();
     }
     threads::SetCount(threads::DefaultCount());
+}
+
+// One noise tick on a 640 x 480 Work presented in the window, through the
+// repaint it asks for: the tick's pixels drawn alone into the window's image,
+// which then goes on the screen. Args: client width, client height.
+void BM_PresentTick(benchmark::State& state)
+{
+    TRastrum landscape, work;
+    landscape.SetSize(640, 480);
+    work.SetSize(640, 480);
+    TForm form;
+    const auto present = [&] { form.Canvas()->CopyRect(form.ClientRect(), *work.Canvas(), Rect(0, 0, 640, 480)); };
+    form.OnPaint = [&](TObject*) { present(); };
+    if (!ShowSized(form, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("the window did not take the size");
+        return;
+    }
+    present();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        Noise(&landscape, &work);
+        present();
+        QCoreApplication::processEvents();
+        benchmark::ClobberMemory();
+    }
 }
 
 // What Qt's repaint costs around a copy: the same window repainted with no
@@ -199,6 +228,9 @@ void Register()
         benchmark::RegisterBenchmark("BM_RepaintWithoutPicture", BM_RepaintWithoutPicture)
             ->Args({size[0], size[1]})
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_PresentTick", BM_PresentTick)
+            ->Args({size[0], size[1]})
+            ->Unit(benchmark::kMicrosecond);
         for (const int threads : {1, 4}) {
             benchmark::RegisterBenchmark("BM_Present", BM_Present)
                 ->Args({size[0], size[1], threads})
@@ -224,6 +256,7 @@ std::vector<Comparison> Comparisons()
     for (const auto& size : Sizes) {
         const std::string wh = std::to_string(size[0]) + "/" + std::to_string(size[1]);
         comparisons.push_back({"BM_RepaintWithoutPicture/" + wh, "BM_Fill/" + wh});
+        comparisons.push_back({"BM_PresentTick/" + wh, "BM_RepaintWithoutPicture/" + wh});
         comparisons.push_back({"BM_ReadShownRowsAndFill/" + wh, "BM_Fill/" + wh});
     }
     return comparisons;

@@ -103,16 +103,14 @@ void TForm_vell::PresentWork()
     TRastrum* work = Work.get();
     if (!work || work->Empty())
         return;
-    Canvas()->CopyRect(ClientRect(), *work->Canvas(), Rect(0, 0, work->Width(), work->Height()), FWorkChanges);
+    Canvas()->CopyRect(ClientRect(), *work->Canvas(), Rect(0, 0, work->Width(), work->Height()));
 }
 
 void TForm_vell::Run(const TEvent& Event)
 {
     if (FLastPass.Holds(*this, Event))
         return;
-    const std::uint64_t before = Work ? Work->Version() : 0;
-    if (RunEvent(*this, Event, &FWritten) && Work)
-        FWorkChanges.PixelsChanged(*Work, before, FWritten);
+    RunEvent(*this, Event);
     FLastPass.Remember(*this, Event);
 }
 

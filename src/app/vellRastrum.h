@@ -6,7 +6,6 @@
 #include "app/PassMemo.h"
 #include "effects/Event.h"
 #include "picture/PictureSet.h"
-#include "platform/graphics/ChangeJournal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Form.h"
@@ -42,18 +41,17 @@ public:
     void CheckBox1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
 
-    // Draws the whole of Work over the whole client area.
+    // Shows Work stretched over the whole client area: the window's canvas
+    // draws it at its next paint, which may redraw only the pixels Work's
+    // journal lists since the last one.
     void PresentWork();
 
 private:
     // Runs Event on the pictures, unless it is a slider pass that Work
-    // already holds, and notes the pixels a noise tick lists for the next
-    // presentation.
+    // already holds.
     void Run(const TEvent& Event);
 
     TPassMemo FLastPass;
-    TChangeJournal FWorkChanges;
-    std::vector<TPixelAt> FWritten; // by the last noise tick
 };
 
 extern TForm_vell* Form_vell;

@@ -8,7 +8,7 @@
 
 namespace vell {
 
-bool RunEvent(TPictureSet& Pictures, const TEvent& Event, std::vector<TPixelAt>* Written)
+void RunEvent(TPictureSet& Pictures, const TEvent& Event)
 {
     switch (Event.Kind) {
     case TEventKind::Blend:
@@ -24,10 +24,9 @@ bool RunEvent(TPictureSet& Pictures, const TEvent& Event, std::vector<TPixelAt>*
         LensLight(Pictures.Landscape.get(), Pictures.Lens.get(), Pictures.Work.get());
         break;
     case TEventKind::Tick:
-        Noise(Pictures.Landscape.get(), Pictures.Work.get(), Written);
-        return Written != nullptr;
+        Noise(Pictures.Landscape.get(), Pictures.Work.get());
+        break;
     }
-    return false;
 }
 
 } // namespace vell

@@ -25,9 +25,7 @@ struct TEvent {
 
 // What each event does to the pictures: the one effect it stands for, on
 // the pictures that effect reads and writes. The window's handlers and
-// vell-replay both come here; the window then presents Work. Returns true
-// when Work changed in the pixels put into Written and in no others (a
-// noise tick, given Written); otherwise rows of Work at large may have.
-bool RunEvent(TPictureSet& Pictures, const TEvent& Event, std::vector<TPixelAt>* Written = nullptr);
+// vell-replay both come here; the window then presents Work.
+void RunEvent(TPictureSet& Pictures, const TEvent& Event);
 
 } // namespace vell

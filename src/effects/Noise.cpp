@@ -106,22 +106,22 @@ std::size_t DrawAndWrite(const TRastrum& Landscape, TRastrum& Work, TPixelAt* li
 
 } // namespace
 
-void Noise(const TRastrum* Landscape, TRastrum* Work, std::vector<TPixelAt>* Written)
+void Noise(const TRastrum* Landscape, TRastrum* Work)
 {
-    if (Written)
-        Written->clear();
     if (!Landscape || !Work)
         return;
-    std::size_t writes = 0;
-    if (Written) {
-        Written->resize(static_cast<std::size_t>(noise::PixelsPerTick));
-        writes = DrawAndWrite<true>(*Landscape, *Work, Written->data());
-        Written->resize(writes);
-    } else {
-        writes = DrawAndWrite<false>(*Landscape, *Work, nullptr);
+    TChangeJournal& changes = Work->Changes();
+    if (!changes.Listening(*Work)) {
+        if (DrawAndWrite<false>(*Landscape, *Work, nullptr) > 0)
+            Work->PixelsChanged();
+        return;
     }
+    const std::span<TPixelAt> room = changes.Room(static_cast<std::size_t>(noise::PixelsPerTick));
+    const std::uint64_t before = Work->Version();
+    const std::size_t writes = DrawAndWrite<true>(*Landscape, *Work, room.data());
     if (writes > 0)
         Work->PixelsChanged();
+    changes.PixelsChanged(*Work, before, room.first(writes));
 }
 
 } // namespace vell

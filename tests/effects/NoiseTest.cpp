@@ -1,4 +1,5 @@
 #include "support/Pictures.h"
+#include "support/WatchedNoise.h"
 
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
@@ -53,8 +54,7 @@ TEST_F(NoiseTest, FirstTickAfterStartUp)
     const std::int32_t width = 64, height = 48;
     const auto landscape = MakePicture(width, height);
     auto work = MakePicture(width, height);
-    std::vector<TPixelAt> written;
-    Noise(landscape.get(), work.get(), &written);
+    const std::vector<TPixelAt> written = WatchedNoise(landscape.get(), work.get());
     EXPECT_EQ(RandSeed, StateAfter(50005));
 
     RandSeed = 0;
@@ -98,9 +98,7 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
 {
     const auto landscape = MakePicture(30, 20);
     auto empty = std::make_unique<TRastrum>();
-    std::vector<TPixelAt> written = {{1, 1}};
-    Noise(landscape.get(), empty.get(), &written);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(WatchedNoise(landscape.get(), empty.get()).empty());
     EXPECT_EQ(RandSeed, StateAfter(50005));
 
     // A Work smaller than Landscape only takes the pixels that fall inside
@@ -114,9 +112,8 @@ TEST_F(NoiseTest, EmptyWorkTakesTheDrawsAndWritesNothing)
     auto small = MakePicture(5, 4);
     for (std::int32_t y = 0; y < 4; ++y)
         small->Row(y)[15] = 0x5A;
-    Noise(landscape.get(), small.get(), &written);
     std::vector<std::array<std::int32_t, 2>> listed;
-    for (const TPixelAt& pixel : written)
+    for (const TPixelAt& pixel : WatchedNoise(landscape.get(), small.get()))
         listed.push_back({pixel.X, pixel.Y});
     EXPECT_EQ(listed, inside);
     for (std::int32_t y = 0; y < 4; ++y)

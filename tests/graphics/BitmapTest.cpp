@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include "platform/system/win32/WindowsApi.h"
+#endif
+
 namespace vell {
 namespace {
 
@@ -124,6 +128,42 @@ TEST_F(BitmapFiles, MissingFileNamesTheFileAsPassed)
     // A directory opens on POSIX, but is no file to read.
     EXPECT_THROW(picture.LoadFromFile(Dir.Path().string()), EFOpenError);
 }
+
+#if defined(_WIN32)
+// A picture is opened sharing reading only: another program's reader lets
+// it load, another program's writer keeps it from opening.
+TEST_F(BitmapFiles, AFileAnotherProgramHasOpenForWritingDoesNotOpen)
+{
+    const struct {
+        const char* Name;
+        DWORD Access;
+        DWORD Share;
+        bool Loads;
+    } holders[] = {
+        {"a reader sharing reading", GENERIC_READ, FILE_SHARE_READ, true},
+        {"a reader sharing everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+        {"a writer sharing everything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+        {"a writer sharing reading", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, false},
+    };
+    const std::string name = Write("held.bmp", Rgb24File());
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.Name);
+        const HANDLE held = CreateFileW((Dir.Path() / "held.bmp").c_str(), holder.Access, holder.Share, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        TBitmap picture;
+        try {
+            picture.LoadFromFile(name);
+            EXPECT_TRUE(holder.Loads);
+            EXPECT_EQ(picture.Width(), 2);
+        } catch (const EFOpenError& e) {
+            EXPECT_FALSE(holder.Loads);
+            EXPECT_EQ(e.Message(), "Cannot open file " + name);
+        }
+        CloseHandle(held);
+    }
+}
+#endif
 
 // A failed load leaves the very same store and notifies nothing.
 TEST_F(BitmapFiles, FailedLoadLeavesThePictureAsItWas)

@@ -3,12 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 namespace vell {
 namespace {
+
+// The parts of one pass meet here: each waits, asleep rather than spinning
+// (64 spinning parts on two cores take minutes under a thread checker),
+// until all have come; so a pass returns only if its parts truly run at the
+// same time.
+class TMeeting {
+public:
+    void Arrive(std::int32_t parts)
+    {
+        std::unique_lock lock(FMutex);
+        if (++FArrived >= parts)
+            FAll.notify_all();
+        else
+            FAll.wait(lock, [&] { return FArrived >= parts; });
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FAll;
+    std::int32_t FArrived = 0;
+};
 
 struct TCountScope {
     std::int32_t Saved = threads::Count();
@@ -22,18 +45,17 @@ TEST(WorkerPool, RunsEveryPartAtOnce)
 {
     const TCountScope scope(4);
     for (int pass = 0; pass < 50; ++pass) {
-        std::atomic<int> started{0};
+        TMeeting meeting;
         std::vector<int> seen(4, 0);
-        std::int32_t partsSeen = 0;
+        std::atomic<std::int32_t> partsSeen{0};
         auto part = [&](std::int32_t index, std::int32_t parts) {
-            partsSeen = parts;
-            started.fetch_add(1);
-            while (started.load() < parts) {
-            }
+            if (index == 0)
+                partsSeen = parts;
+            meeting.Arrive(parts);
             seen[static_cast<std::size_t>(index)] += 1;
         };
         threads::RunTogether(4, part);
-        EXPECT_EQ(partsSeen, 4);
+        EXPECT_EQ(partsSeen.load(), 4);
         EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1}));
     }
 }
@@ -98,14 +120,12 @@ struct TPassSeen {
 TPassSeen RunPass(std::int32_t wanted)
 {
     TPassSeen seen;
-    std::atomic<int> started{0};
+    TMeeting meeting;
     std::vector<std::atomic<int>> ran(static_cast<std::size_t>(wanted));
     auto part = [&](std::int32_t index, std::int32_t parts) {
         if (index == 0)
             seen.Parts = parts;
-        started.fetch_add(1);
-        while (started.load() < parts) {
-        }
+        meeting.Arrive(parts);
         ran[static_cast<std::size_t>(index)].fetch_add(1);
     };
     threads::RunTogether(wanted, part);
@@ -150,6 +170,42 @@ TEST(WorkerPool, APassShortOfThreadsRunsOnThoseThereAreAndALaterOneAsksAgain)
     EXPECT_EQ(refused.Rows, alone.Rows);
     EXPECT_EQ(twoMore.Rows, alone.Rows);
     EXPECT_EQ(all.Rows, alone.Rows);
+}
+
+// A step short of memory runs again on half the threads each time, down to
+// one, where its failure is its own; helpers that ended start again when a
+// pass wants them.
+TEST(WorkerPool, AStepShortOfMemoryRunsAgainOnFewerThreads)
+{
+    struct TCase {
+        const char* Name;
+        std::int32_t From;
+        std::int32_t FitsAt; // 0: never fits
+        std::int32_t Runs;
+    };
+    const TCase cases[] = {{"fits at once", 8, 8, 1}, {"fits at 4 of 64", 64, 4, 5}, {"fits on one", 8, 1, 4},
+                           {"never fits", 8, 0, 4}};
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        const TCountScope scope(row.From);
+        std::int32_t runs = 0;
+        const auto step = [&] {
+            ++runs;
+            if (row.FitsAt == 0 || threads::Count() > row.FitsAt)
+                throw std::bad_alloc();
+        };
+        if (row.FitsAt == 0) {
+            EXPECT_THROW(threads::RunOnFewerWhenShort(step), std::bad_alloc);
+            EXPECT_EQ(threads::Count(), 1);
+        } else {
+            threads::RunOnFewerWhenShort(step);
+            EXPECT_EQ(threads::Count(), row.FitsAt);
+        }
+        EXPECT_EQ(runs, row.Runs);
+    }
+    const TCountScope scope(8);
+    threads::EndHelpers();
+    EXPECT_EQ(RunPass(8).Parts, 8);
 }
 
 TEST(WorkerPool, CountIsClampedAndDefaultsToTheCoresAvailable)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,46 +95,48 @@ TEST_F(ReplayMemory, AFailedAllocationNamesThePicture)
     }
 }
 
-// Limits from ample down to where the pictures barely load: each run gives
-// the bytes of one thread or ends with one line saying memory ran out (and
-// never aborts, as it did when a thread could not be started); 64 threads
-// on 4K pictures run whole within 350000 KiB.
-TEST_F(ReplayMemory, SixtyFourThreadsUnderALimitGiveTheBytesOfOneOrNameTheShortage)
+// Limits from ample down to where the pictures no longer load: 64 threads
+// give the bytes of one wherever one thread succeeds (a pass short of memory
+// for its helpers runs on fewer, and they give their stacks back before the
+// output), and otherwise end with one line saying memory ran out, as one
+// thread does (never aborting, as when a thread could not be started).
+TEST_F(ReplayMemory, SixtyFourThreadsSucceedWhereverOneDoes)
 {
     if (AddressSanitizer)
         GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limits leave";
     const TempDir dir;
     WritePictures(dir.Path(), NoiseBmp(3840, 2160), NoiseBmp(3840, 2160));
-    const std::vector<std::string> events = {"blend=30", "blur", "light", "tick", "tint=40"};
-    std::vector<std::string> one = {"--threads", "1", "-o", "one.bmp"};
-    one.insert(one.end(), events.begin(), events.end());
-    ASSERT_EQ(RunTool(VELL_REPLAY_EXE, one, {.WorkingDir = dir.Path()}).Status, 0);
-    const TBytes expected = ReadFile(dir.Path() / "one.bmp");
-
-    std::vector<std::string> many = {"--threads", "64", "-o", "many.bmp"};
-    many.insert(many.end(), events.begin(), events.end());
-    for (const std::uint64_t limit : {350000 * std::uint64_t{1024}, 200 * MiB, 150 * MiB, 120 * MiB, 110 * MiB,
-                                      100 * MiB, 95 * MiB, 90 * MiB}) {
-        SCOPED_TRACE(limit / 1024);
-        fs::remove(dir.Path() / "many.bmp");
-        const TToolRun run = ReplayWithin(dir.Path(), many, limit);
-        if (run.Status == 0) {
-            EXPECT_EQ(ReadFile(dir.Path() / "many.bmp"), expected);
-        } else {
-            EXPECT_EQ(run.Status, 1);
-            EXPECT_TRUE(run.Err.starts_with("vell-replay: ") && run.Err.ends_with("Out of memory\n") &&
-                        run.Err.find('\n') + 1 == run.Err.size())
-                << run.Err;
-            EXPECT_FALSE(fs::exists(dir.Path() / "many.bmp"));
-        }
-        if (limit == 350000 * std::uint64_t{1024}) {
-            EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> events = {"blend=30", "blur", "3*light", "2*tick", "tint=40"};
+    for (const char* out : {"out.bmp", "out.png"}) {
+        SCOPED_TRACE(out);
+        const auto run = [&](const char* threads, std::optional<std::uint64_t> limit) {
+            std::vector<std::string> args = {"--threads", threads, "-o", out};
+            args.insert(args.end(), events.begin(), events.end());
+            fs::remove(dir.Path() / out);
+            return RunTool(VELL_REPLAY_EXE, args, {.WorkingDir = dir.Path(), .AddressSpaceLimit = limit});
+        };
+        ASSERT_EQ(run("1", std::nullopt).Status, 0);
+        const TBytes expected = ReadFile(dir.Path() / out);
+        for (const std::uint64_t limit : {200 * MiB, 88 * MiB, 83 * MiB, 82 * MiB, 81 * MiB}) {
+            SCOPED_TRACE(limit / 1024);
+            const bool oneSucceeds = run("1", limit).Status == 0;
+            const TToolRun many = run("64", limit);
+            if (many.Status == 0) {
+                EXPECT_EQ(ReadFile(dir.Path() / out), expected);
+            } else {
+                EXPECT_FALSE(oneSucceeds) << many.Err;
+                EXPECT_EQ(many.Status, 1);
+                EXPECT_TRUE(many.Err.starts_with("vell-replay: ") && many.Err.ends_with("Out of memory\n") &&
+                            many.Err.find('\n') + 1 == many.Err.size())
+                    << many.Err;
+                EXPECT_FALSE(fs::exists(dir.Path() / out));
+            }
         }
     }
 }
 
 // The PNG is made in memory before it is written: memory that runs out
-// there is the output's, and the message names it.
+// there is the output's, and the message names it, at any thread count.
 TEST_F(ReplayMemory, MemoryThatRunsOutWhileEncodingNamesTheOutput)
 {
     if (AddressSanitizer)
@@ -144,27 +147,32 @@ TEST_F(ReplayMemory, MemoryThatRunsOutWhileEncodingNamesTheOutput)
     const TBytes previous(3000, 0x5A);
     WriteFile(dir.Path() / "out.png", previous);
 
-    bool encodingFailed = false;
-    bool written = false;
-    for (std::uint64_t limit = 36 * MiB; limit <= 120 * MiB; limit += 6 * MiB) {
-        SCOPED_TRACE(limit / MiB);
-        const TToolRun run = ReplayWithin(dir.Path(), {"--threads", "1", "-o", "out.png", "blur"}, limit);
-        written = run.Status == 0;
-        if (written)
-            break;
-        EXPECT_EQ(run.Status, 1);
-        if (run.Err == "vell-replay: Cannot write file out.png: Out of memory\n") {
-            encodingFailed = true;
-        } else {
-            EXPECT_TRUE(run.Err == "vell-replay: landscape.bmp: Out of memory\n" ||
-                        run.Err == "vell-replay: leafs.bmp: Out of memory\n")
-                << run.Err;
+    for (const char* threads : {"1", "64"}) {
+        SCOPED_TRACE(threads);
+        bool encodingFailed = false;
+        bool written = false;
+        for (std::uint64_t limit = 36 * MiB; limit <= 120 * MiB && !written; limit += 6 * MiB) {
+            SCOPED_TRACE(limit / MiB);
+            const TToolRun run = ReplayWithin(dir.Path(), {"--threads", threads, "-o", "out.png", "blur"}, limit);
+            written = run.Status == 0;
+            if (written)
+                break;
+            EXPECT_EQ(run.Status, 1);
+            if (run.Err == "vell-replay: Cannot write file out.png: Out of memory\n") {
+                encodingFailed = true;
+            } else {
+                EXPECT_TRUE(run.Err == "vell-replay: landscape.bmp: Out of memory\n" ||
+                            run.Err == "vell-replay: leafs.bmp: Out of memory\n")
+                    << run.Err;
+            }
+            EXPECT_EQ(ReadFile(dir.Path() / "out.png"), previous);
+            EXPECT_EQ(DirEntries(dir.Path()),
+                      (std::vector<std::string>{"landscape.bmp", "leafs.bmp", "lens.bmp", "out.png"}));
         }
-        EXPECT_EQ(ReadFile(dir.Path() / "out.png"), previous);
-        EXPECT_EQ(DirEntries(dir.Path()), (std::vector<std::string>{"landscape.bmp", "leafs.bmp", "lens.bmp", "out.png"}));
+        EXPECT_TRUE(written) << "no limit up to 120 MiB was enough";
+        EXPECT_TRUE(encodingFailed) << "no limit let the pictures load and stopped the encoder";
+        WriteFile(dir.Path() / "out.png", previous);
     }
-    EXPECT_TRUE(written) << "no limit up to 120 MiB was enough";
-    EXPECT_TRUE(encodingFailed) << "no limit let the pictures load and stopped the encoder";
 }
 
 } // namespace

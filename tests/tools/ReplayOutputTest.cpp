@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vell::test {
@@ -97,6 +98,31 @@ TEST(ReplayOutput, DashIsRefusedWhenStandardOutputIsATerminal)
     EXPECT_EQ(refused.Out, "");
 
     EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({}));
+}
+
+// --- runs at the same time ------------------------------------------------------
+
+// Each run replaces the file whole, as one rename: on Windows a replace
+// that another run's replace or look at the file keeps from going through
+// is tried again.
+TEST(ReplayOutput, RunsWritingOneFileAtOnceAllSucceedAndLeaveOneWholeResult)
+{
+    constexpr int Runs = 32;
+    const TPictureDir dir;
+    (void)Reference();
+    std::vector<TToolRun> runs(Runs);
+    std::vector<std::thread> threads;
+    for (TToolRun& run : runs)
+        threads.emplace_back([&] { run = ReplayIn(dir.Path(), WithEvents({"-o", "out.bmp"})); });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (const TToolRun& run : runs) {
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+    }
+    EXPECT_EQ(ReadFile(dir.Path() / "out.bmp"), Reference());
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
 }
 
 // --- names ------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "platform/ui/Form.h"
 #include "ui/UiSupport.h"
 
+#include <QBackingStore>
 #include <QImage>
+#include <QPaintDevice>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,40 @@ TEST_F(CanvasTest, ClipRectIsTheRepaintedAreaWhilePaintingAndTheClientAreaOtherw
     form.OnPaint = [&](TObject*) { seen = form.Canvas()->ClipRect(); };
     Widget(form)->repaint(10, 20, 30, 5);
     EXPECT_EQ(seen, Rect(10, 20, 40, 25));
+}
+
+// Qt's backing store may hand a paint a buffer that holds something else
+// than the last paint drew, at the address an earlier one had (Wayland's
+// does, around a resize, under load). A paint after a few pixels changed
+// must still show the whole picture, not those pixels on what the buffer
+// held.
+TEST_F(CanvasTest, APaintIntoABufferThatLostTheLastFrameShowsTheWholePicture)
+{
+    const TRect client = form.ClientRect();
+    const auto present = [&] { form.Canvas()->CopyRect(client, *picture->Canvas(), Rect(0, 0, 5, 3)); };
+    form.OnPaint = [&](TObject*) { present(); };
+    present();
+    test::ProcessFor(20);
+    ASSERT_EQ(Widget(form)->backingStore()->paintDevice()->devType(), QInternal::Image);
+    auto& buffer = *static_cast<QImage*>(Widget(form)->backingStore()->paintDevice());
+    ExpectMapping(buffer.convertToFormat(QImage::Format_RGB32), client);
+
+    buffer.fill(Qt::white);
+    const std::uint64_t before = picture->Version();
+    picture->ScanLine(1)[3 * 2 + 1] = 0; // green of (2, 1)
+    const TPixelAt written[] = {{2, 1}};
+    picture->Changes().PixelsChanged(*picture, before, written);
+    present();
+    test::ProcessFor(20);
+
+    const QImage shown = buffer.convertToFormat(QImage::Format_RGB32);
+    for (std::int32_t y = 0; y < client.Height(); ++y)
+        for (std::int32_t x = 0; x < client.Width(); ++x) {
+            const std::int32_t sx = NearestSourceIndex(x, client.Width(), 5);
+            const std::int32_t sy = NearestSourceIndex(y, client.Height(), 3);
+            const QRgb expected = sx == 2 && sy == 1 ? qRgb(203, 0, 12) : Expected(x, y, client);
+            ASSERT_EQ(shown.pixel(x, y), expected) << "at " << x << "," << y;
+        }
 }
 
 // The offscreen platform gives windows a frame of its own.

@@ -1,7 +1,7 @@
 // The three kinds of pixels of a window on each platform: the layout's
 // 457 by 402 outer frame and a client area of 451 by 369 logical pixels,
 // as Qt's Wayland frame (3 units at the sides and bottom, 30 on top) leaves.
-#include "platform/ui/WindowScale.h"
+#include "platform/ui/qt/WindowScale.h"
 
 #include <ostream>
 #include <string>

@@ -83,7 +83,12 @@ void WriteFileAtomically(const std::string& Target, const std::string& Shown, co
     if (const std::error_code error = os::PutInPlace(temporary.Path(), Target))
         throw FileError(vell::messages::FCreateError, Shown, error, TFault::FileCreate);
     temporary.Keep();
-    os::SyncFolderOf(Target);
+    // The result is complete and in place: a folder that cannot be synced,
+    // or no memory left for its name, is no failure of the run.
+    try {
+        os::SyncFolderOf(Target);
+    } catch (...) {
+    }
 }
 
 } // namespace vell::replay

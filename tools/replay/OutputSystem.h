@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 // The operating system's side of vell-replay's output: open files, where a
@@ -60,5 +61,13 @@ void Remove(const std::string& Path) noexcept;
 std::error_code PutInPlace(const std::string& Temporary, const std::string& Target) noexcept;
 // Makes the last PutInPlace into Target's folder survive a crash. Best effort.
 void SyncFolderOf(const std::string& Target);
+
+// Makes the folder `Name` and the folders it is in, where they are not yet
+// there, and returns the system's reason where it cannot.
+std::error_code MakeFolders(const std::string& Name);
+
+// What the help says of -o FILE past its default: the kinds of names of
+// this system and what the output does with each.
+extern const std::string_view OutputHelp;
 
 } // namespace vell::replay::os

@@ -44,6 +44,22 @@ void OnWrite(png_structp png, png_bytep data, png_size_t length)
 
 void OnFlush(png_structp /*png*/) {}
 
+// libpng's and zlib's memory, through operator new like the rest of the
+// program's, and a refusal noted: libpng then reports it as any other
+// error, whose text is not the reason a user is owed.
+png_voidp OnAllocate(png_structp png, png_alloc_size_t size)
+{
+    void* const bytes = ::operator new(size, std::nothrow);
+    if (!bytes)
+        *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    return bytes;
+}
+
+void OnFree(png_structp /*png*/, png_voidp bytes)
+{
+    ::operator delete(bytes);
+}
+
 // Returns false when libpng gave up.
 bool WriteImage(png_structp png, png_infop info, const TPixelStore& store, TPngSink& sink)
 {
@@ -72,7 +88,8 @@ bool WriteImage(png_structp png, png_infop info, const TPixelStore& store, TPngS
 class TPngEncoder {
 public:
     TPngEncoder()
-        : FPng(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning)),
+        : FPng(png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, &FOutOfMemory, OnAllocate,
+                                         OnFree)),
           FInfo(FPng ? png_create_info_struct(FPng) : nullptr)
     {
         if (!FInfo) {
@@ -86,8 +103,11 @@ public:
 
     png_structp Png() const noexcept { return FPng; }
     png_infop Info() const noexcept { return FInfo; }
+    // Whether libpng or zlib was refused memory.
+    bool OutOfMemory() const noexcept { return FOutOfMemory; }
 
 private:
+    bool FOutOfMemory = false; // before FPng, which points to it
     png_structp FPng;
     png_infop FInfo;
 };
@@ -103,7 +123,7 @@ std::vector<std::uint8_t> EncodePng(const TPixelStore& store)
     TPngSink sink{&bytes, false};
     const TPngEncoder encoder;
     if (!WriteImage(encoder.Png(), encoder.Info(), store, sink)) {
-        if (sink.OutOfMemory)
+        if (sink.OutOfMemory || encoder.OutOfMemory())
             throw std::bad_alloc();
         throw EWriteError();
     }

@@ -18,6 +18,7 @@ inline constexpr std::string_view NoEvents = "no events given (try --help)";
 inline constexpr std::string_view EmptyPicture = "%s holds no pixels: there is no picture to write";
 inline constexpr std::string_view LandscapeChanged = "%s changed while it was being read";
 inline constexpr std::string_view CannotWrite = "Cannot write file %s";
+inline constexpr std::string_view CannotCreateFolder = "Cannot create folder %s";
 inline constexpr std::string_view StdoutIsTerminal = "standard output is a terminal: redirect it, or give -o FILE";
 
 } // namespace vell::replay::messages

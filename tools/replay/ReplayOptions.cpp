@@ -1,5 +1,6 @@
 #include "replay/ReplayOptions.h"
 
+#include "replay/OutputSystem.h"
 #include "replay/ReplayMessages.h"
 #include "replay/UsageError.h"
 #include "platform/system/Utf8Path.h"
@@ -12,7 +13,9 @@
 
 namespace vell::replay {
 
-const std::string_view HelpText =
+namespace {
+
+constexpr std::string_view HelpBeforeOutput =
     R"(Usage: vell-replay [options] EVENT...
 Loads landscape.bmp, leafs.bmp and lens.bmp as the vell window does, applies
 the events in order as the window's controls would, and writes the work
@@ -32,12 +35,10 @@ Options:
   --landscape FILE  read the landscape from FILE, as given, instead
   --leafs FILE      read the leaves picture from FILE instead
   --lens FILE       read the lens from FILE instead
-  -o, --out FILE    write the result to FILE (default: work.bmp); an existing
-                    FILE is replaced only once the new one is complete (a
-                    symbolic link is followed; a hard link is replaced, the
-                    other names keep the old file); a FIFO or a device is
-                    written straight through; "-" is standard output
-  --format FORMAT   write bmp or png, whatever FILE's name (default: png for
+  -o, --out FILE    write the result to FILE (default: work.bmp); )";
+
+constexpr std::string_view HelpAfterOutput =
+    R"(  --format FORMAT   write bmp or png, whatever FILE's name (default: png for
                     a name ending in .png, else bmp; work.png without -o)
   --threads N       run the effects on N threads, 1 to 64 (default: as many
                     as the window uses)
@@ -47,6 +48,15 @@ Options:
 Light and Noise draw from one random sequence that starts afresh on every
 run, so the same events give the same picture every time.
 )";
+
+} // namespace
+
+std::string HelpText()
+{
+    std::string text(HelpBeforeOutput);
+    text.append(os::OutputHelp).append(HelpAfterOutput);
+    return text;
+}
 
 namespace {
 

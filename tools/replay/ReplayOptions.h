@@ -40,6 +40,6 @@ TPictureFiles PictureFiles(const TReplayOptions& Options);
 TOutputFormat OutputFormat(const TReplayOptions& Options);
 
 // What --help prints.
-extern const std::string_view HelpText;
+std::string HelpText();
 
 } // namespace vell::replay

@@ -1,6 +1,7 @@
 #include "replay/RunEvents.h"
 
 #include "effects/Event.h"
+#include "platform/threads/WorkerPool.h"
 
 namespace vell::replay {
 
@@ -9,7 +10,9 @@ void RunEvents(TPictureSet& Pictures, std::span<const TReplayEvent> Events, cons
     std::int64_t done = 0;
     for (const TReplayEvent& event : Events)
         for (std::int32_t i = 0; i < event.Count; ++i) {
-            RunEvent(Pictures, event.Event);
+            // An event that runs out of memory leaves the pictures as they
+            // were, so it may run again on fewer threads.
+            threads::RunOnFewerWhenShort([&] { RunEvent(Pictures, event.Event); });
             if (OnEventDone)
                 OnEventDone(++done);
         }

@@ -60,6 +60,9 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     }
 
+    // The output runs on this thread alone: the helpers' stacks are better
+    // given back to it.
+    threads::EndHelpers();
     const TPixelStore& result = pictures.Work->Store();
     try {
         if (OutputFormat(Options) == TOutputFormat::Png) {

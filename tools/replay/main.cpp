@@ -3,6 +3,7 @@
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"
+#include "platform/system/ErrorOutput.h"
 #include "replay/ExitStatus.h"
 #include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
@@ -26,15 +27,16 @@ using namespace vell::replay;
 
 int Fail(std::string_view message, int status)
 {
-    std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(messages::Prefix.size()), messages::Prefix.data(),
-                 static_cast<int>(message.size()), message.data());
+    // In pieces: after a failed allocation there may be no room for a line.
+    vell::os::WriteToStandardError(messages::Prefix);
+    vell::os::WriteToStandardError(message);
+    vell::os::WriteToStandardError("\n");
     return status;
 }
 
 void ToStderr(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    vell::os::WriteToStandardError(text);
 }
 
 } // namespace
@@ -52,8 +54,10 @@ int main(int argc, char** argv)
     }
 
     if (options.Help || options.Version) {
-        if (options.Help)
-            std::fwrite(HelpText.data(), 1, HelpText.size(), stdout);
+        if (options.Help) {
+            const std::string help = HelpText();
+            std::fwrite(help.data(), 1, help.size(), stdout);
+        }
         else
             std::printf("vell-replay %.*s\n", static_cast<int>(Version.size()), Version.data());
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exitstatus::Success : exitstatus::Failure;

@@ -1,15 +1,22 @@
 // vell-samples DIR: writes the three pictures the window loads into DIR.
 #include "picture/PictureSet.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/Exceptions.h"
+#include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"
+#include "platform/system/ErrorOutput.h"
 #include "platform/system/Utf8Path.h"
+#include "replay/FileError.h"
+#include "replay/Interrupt.h"
+#include "replay/OutputFile.h"
+#include "replay/OutputSystem.h"
+#include "replay/ReplayMessages.h"
 #include "samples/Samples.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,78 +24,79 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: vell-samples DIR\n";
+constexpr std::string_view Prefix = "vell-samples: ";
+constexpr std::string_view Usage = "usage: vell-samples DIR\n";
 
-// The reason of a failed write, or "" where the stream gave none.
-std::optional<std::string> Write(const std::filesystem::path& path, const vell::TPixelStore& store)
+// The message in vell-replay's form, this tool's name before it.
+int Fail(std::string_view message, int status)
 {
-    const std::vector<std::uint8_t> bytes = vell::EncodeBmp(store);
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out)
-        return std::nullopt;
-    return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+    vell::os::WriteToStandardError(Prefix);
+    vell::os::WriteToStandardError(message);
+    vell::os::WriteToStandardError("\n");
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    using namespace vell::replay;
     // A name that starts with "-" is taken as an option unless it follows
     // "--", so that "--help" never becomes a folder.
-    std::optional<std::filesystem::path> directory;
+    std::optional<std::string> directory;
     bool namesOnly = false;
     int names = 0;
     for (const std::string& arg : vell::os::Arguments(argc, argv)) {
         if (!namesOnly && arg == "--") {
             namesOnly = true;
         } else if (!namesOnly && arg == "--help") {
-            std::printf("%sWrites landscape.bmp, leafs.bmp and lens.bmp, the pictures vell and\n"
+            std::printf("%.*sWrites landscape.bmp, leafs.bmp and lens.bmp, the pictures vell and\n"
                         "vell-replay read, into DIR, which is made if need be.\n",
-                        Usage);
+                        static_cast<int>(Usage.size()), Usage.data());
             return 0;
         } else if (!namesOnly && arg == "--version") {
             std::printf("vell-samples %s\n", VELL_VERSION);
             return 0;
         } else if (!namesOnly && arg.size() > 1 && arg.starts_with('-')) {
-            std::fprintf(stderr, "vell-samples: unknown option %s\n%s", arg.c_str(), Usage);
+            Fail(vell::FormatMessage(messages::UnknownOption, arg), 2);
+            vell::os::WriteToStandardError(Usage);
             return 2;
         } else {
-            directory = vell::os::PathFromUtf8(arg);
+            directory = arg;
             ++names;
         }
     }
     if (names != 1) {
-        std::fputs(Usage, stderr);
+        vell::os::WriteToStandardError(Usage);
         return 2;
     }
 
-    std::error_code error;
-    std::filesystem::create_directories(*directory, error);
-    if (error) {
-        std::fprintf(stderr, "vell-samples: cannot create %s: %s\n", vell::os::Utf8FromPath(*directory).c_str(),
-                     error.message().c_str());
-        return 1;
-    }
-    // The names the window looks for.
-    const vell::TPictureFiles files;
-    const struct {
-        const std::string& Name;
-        vell::TPixelStore (*Make)();
-    } pictures[] = {
-        {files.Landscape, vell::samples::MakeLandscape},
-        {files.Leafs, vell::samples::MakeLeafs},
-        {files.Lens, vell::samples::MakeLens},
-    };
-    for (const auto& picture : pictures) {
-        const std::filesystem::path path = *directory / picture.Name;
-        if (const auto reason = Write(path, picture.Make())) {
-            std::fprintf(stderr, "vell-samples: cannot write %s%s\n", vell::os::Utf8FromPath(path).c_str(),
-                         reason->c_str());
-            return 1;
+    try {
+        if (const std::error_code error = os::MakeFolders(*directory))
+            throw FileError(messages::CannotCreateFolder, *directory, error, vell::TFault::FileCreate);
+        // The names the window looks for.
+        const vell::TPictureFiles files;
+        const struct {
+            const std::string& Name;
+            vell::TPixelStore (*Make)();
+        } pictures[] = {
+            {files.Landscape, vell::samples::MakeLandscape},
+            {files.Leafs, vell::samples::MakeLeafs},
+            {files.Lens, vell::samples::MakeLens},
+        };
+        for (const auto& picture : pictures) {
+            const std::string path =
+                vell::os::Utf8FromPath(vell::os::PathFromUtf8(*directory) / vell::os::PathFromUtf8(picture.Name));
+            WriteOutput(path, vell::EncodeBmp(picture.Make()));
         }
+    } catch (const EInterrupted& interrupt) {
+        EndAsBy(interrupt.Signal());
+    } catch (const vell::Exception& error) {
+        return Fail(error.Message(), 1);
+    } catch (const std::bad_alloc&) {
+        return Fail(vell::messages::OutOfMemory, 1);
+    } catch (const std::exception& error) {
+        return Fail(error.what(), 1);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeJournal.h"
 #include "Object.h"
 #include "PixelFormat.h"
 #include "PixelStore.h"
@@ -70,6 +71,12 @@ public:
     // promises.
     void PixelsChanged() noexcept { FVersion.store(FVersion.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
+    // What a window that shows the picture knows has changed in it: a
+    // writer that knows its pixels (a noise tick) reports them here, and
+    // the window's canvas reads them. Bookkeeping beside the pixels, so it
+    // can be had from a picture that is only read.
+    TChangeJournal& Changes() const noexcept { return FChanges; }
+
     TNotifyEvent OnChange;
 
 protected:
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
     std::atomic<std::uint64_t> FVersion{0};
     const std::uint64_t FIdentity;
+    mutable TChangeJournal FChanges;
     bool FModified = false;
 };
 

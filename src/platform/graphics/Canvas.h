@@ -6,7 +6,6 @@
 namespace vell {
 
 class TBitmap;
-class TChangeJournal;
 
 // A drawing surface: a picture's own canvas, or a window's client area.
 class TCanvas : public TObject {
@@ -17,14 +16,6 @@ public:
     // Stretches SourceRect of Source onto Dest of this canvas, nearest
     // neighbour, width and height scaled independently.
     virtual void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect) = 0;
-    // The same, where Changes keeps what changed in the source since this
-    // canvas last showed it: a canvas that holds what it drew may then
-    // redraw only the pixels listed there. It watches the source anew
-    // through Changes whenever it draws.
-    virtual void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& /*Changes*/)
-    {
-        CopyRect(Dest, Source, SourceRect);
-    }
 
     // The picture whose pixels this canvas draws from, if it has one.
     virtual const TBitmap* Bitmap() const noexcept { return nullptr; }

@@ -22,6 +22,11 @@ std::uint64_t TChangeJournal::Watch(const TBitmap& Picture, std::size_t MostPixe
     return FWatch;
 }
 
+bool TChangeJournal::Listening(const TBitmap& Picture) const noexcept
+{
+    return FKnown && Picture.Identity() == FPicture && Picture.Version() == FVersion;
+}
+
 void TChangeJournal::PixelsChanged(const TBitmap& Picture, std::uint64_t Before, std::span<const TPixelAt> Pixels)
 {
     if (!FKnown)

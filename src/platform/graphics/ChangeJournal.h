@@ -23,6 +23,17 @@ public:
     // MostPixels.
     std::uint64_t Watch(const TBitmap& Picture, std::size_t MostPixels);
 
+    // Whether a watch of Picture would list pixels reported now: a writer
+    // need not list what it writes otherwise.
+    bool Listening(const TBitmap& Picture) const noexcept;
+    // Room for a writer to list up to Count pixels in, before it reports
+    // them through PixelsChanged; kept from one writer to the next.
+    std::span<TPixelAt> Room(std::size_t Count)
+    {
+        FRoom.resize(Count);
+        return FRoom;
+    }
+
     // Picture, at version Before, has since changed in Pixels and nothing
     // else. Listed while the watch has heard of every change up to Before
     // and the list stays short enough; otherwise what changed is unknown.
@@ -40,6 +51,7 @@ private:
     bool FKnown = false;
     std::size_t FMostPixels = 0;
     std::vector<TPixelAt> FPixels;
+    std::vector<TPixelAt> FRoom;
 };
 
 } // namespace vell

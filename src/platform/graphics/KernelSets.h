@@ -61,17 +61,20 @@ public:
     TKernelTables(const TTable& Portable, const TTable* Avx2) : FTables{&Portable, Avx2}
     {
         for (const TKernelSet set : AvailableKernelSets())
-            FAvailable.push_back(&(*this)[set]);
+            FAvailable[FAvailableCount++] = &(*this)[set];
     }
 
     const TTable& operator[](TKernelSet Set) const noexcept { return *FTables[static_cast<std::size_t>(Set)]; }
     const TTable& Active() const noexcept { return (*this)[ActiveKernelSet()]; }
     // The tables of the available sets, in their order.
-    std::span<const TTable* const> Available() const noexcept { return FAvailable; }
+    std::span<const TTable* const> Available() const noexcept { return {FAvailable.data(), FAvailableCount}; }
 
 private:
     std::array<const TTable*, KernelSetCount> FTables;
-    std::vector<const TTable*> FAvailable;
+    // Fixed, not a vector: the tables are made on first use, inside passes
+    // that must not fail for want of memory.
+    std::array<const TTable*, KernelSetCount> FAvailable{};
+    std::size_t FAvailableCount = 0;
 };
 
 } // namespace vell

@@ -28,4 +28,10 @@ using TPixelMemory = std::unique_ptr<std::uint8_t[], TPixelMemoryFree>;
 // ones, silently. Throws std::bad_alloc.
 TPixelMemory AllocatePixels(std::size_t Size, bool Zeroed);
 
+// For tests: called with the size before each store is allocated, whatever
+// its form. A hook that throws std::bad_alloc stands for memory that has
+// run out. nullptr for none.
+using TAllocationHook = void (*)(std::size_t Size);
+void SetAllocationHook(TAllocationHook Hook) noexcept;
+
 } // namespace vell

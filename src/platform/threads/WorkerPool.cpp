@@ -25,15 +25,20 @@ std::atomic<TStartHook>& StartHook() noexcept
 // parts beyond the first and waits for them.
 class TPool {
 public:
-    ~TPool()
+    ~TPool() { StopHelpers(); }
+
+    // Returns the helpers there were.
+    std::size_t EndHelpers() noexcept
     {
-        {
-            const std::lock_guard lock(FMutex);
-            FStopping = true;
-        }
-        FWake.notify_all();
-        for (const os::TThreadHandle helper : FHelpers)
-            os::JoinThread(helper);
+        if (InPart)
+            return 0;
+        const std::lock_guard pass(FPassMutex);
+        const std::size_t ended = FHelpers.size();
+        StopHelpers();
+        FHelpers.clear();
+        const std::lock_guard lock(FMutex);
+        FStopping = false;
+        return ended;
     }
 
     void Run(std::int32_t parts, TPartRef part) noexcept
@@ -67,6 +72,17 @@ public:
     }
 
 private:
+    void StopHelpers() noexcept
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            FStopping = true;
+        }
+        FWake.notify_all();
+        for (const os::TThreadHandle helper : FHelpers)
+            os::JoinThread(helper);
+    }
+
     // Starts helpers until there are `helpers` and returns how many there
     // are: fewer when the system refuses a thread (out of threads, or of
     // address space for its stack), and the next pass that wants more asks
@@ -186,6 +202,18 @@ std::int32_t Count() noexcept
 void SetCount(std::int32_t count) noexcept
 {
     Current().store(std::clamp(count, 1, MaxThreads), std::memory_order_relaxed);
+}
+
+void EndHelpers() noexcept
+{
+    (void)Pool().EndHelpers();
+}
+
+bool FewerThreads() noexcept
+{
+    const std::int32_t count = Count();
+    SetCount(count / 2);
+    return Pool().EndHelpers() > 0 || count > 1;
 }
 
 void SetStartHook(TStartHook hook) noexcept

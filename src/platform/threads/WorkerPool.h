@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -45,6 +46,34 @@ private:
 // which the system gives no thread: where it refuses some, n is the threads
 // there are, and a later pass asks for the others again.
 void RunTogether(std::int32_t Parts, TPartRef Part) noexcept;
+
+// Ends the helper threads, which gives back their stacks; a later pass
+// starts those it wants again. Waits for a pass that is running; does
+// nothing from inside a part.
+void EndHelpers() noexcept;
+
+// Halves the thread count (down to 1) and ends the helpers, for a step that
+// ran out of memory; false when there was nothing left to give back.
+bool FewerThreads() noexcept;
+
+// Runs Step, which when it throws std::bad_alloc has left everything as it
+// was; short of memory, it runs again on fewer threads, since the helpers'
+// stacks and a pass's bookkeeping for more parts are memory too, down to
+// one thread, where a failure is the step's own. Any count gives the same
+// bytes.
+template <typename F>
+void RunOnFewerWhenShort(F&& Step)
+{
+    for (;;) {
+        try {
+            Step();
+            return;
+        } catch (const std::bad_alloc&) {
+            if (!FewerThreads())
+                throw;
+        }
+    }
+}
 
 // For tests: called before each helper thread is started. A hook that
 // throws stands for a system that refuses the thread. nullptr for none.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ChangeJournal.h"
 #include "platform/graphics/Types.h"
 
 #include <algorithm>
@@ -15,7 +14,6 @@ struct TCanvasCopy {
     TRect Dest;
     TCanvas* Source;
     TRect SourceRect;
-    TChangeJournal* Changes = nullptr;
 };
 
 // The copies asked for outside a paint, waiting for it, in the order they

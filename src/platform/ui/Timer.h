@@ -30,11 +30,15 @@ public:
 private:
     void Update();
     void Tick();
+    // The backend's system timer: the id of one started with Interval, or
+    // 0 when the system has none to give; and stopping the running one.
+    int StartNative(int Interval);
+    void StopNative() noexcept;
 
     std::unique_ptr<TNative> FNative;
     bool FEnabled = true;
     int FInterval = 1000;
-    int FTimerId = 0;
+    int FTimerId = 0; // of the running system timer, 0 for none
     bool FInTick = false;
 };
 

@@ -3,6 +3,9 @@
 
 #include "platform/ui/Application.h"
 
+#include "platform/graphics/Exceptions.h"
+#include "platform/graphics/Messages.h"
+
 namespace vell {
 
 void TTimer::SetEnabled(bool Value)
@@ -19,6 +22,22 @@ void TTimer::SetInterval(int Value)
         return;
     FInterval = Value;
     Update();
+}
+
+void TTimer::Update()
+{
+    if (FTimerId) {
+        StopNative();
+        FTimerId = 0;
+    }
+    if (!FEnabled || FInterval <= 0)
+        return;
+    FTimerId = StartNative(FInterval);
+    if (FTimerId == 0) {
+        // Ticking the box again tries again.
+        FEnabled = false;
+        throw EOutOfResources(messages::OutOfTimers, TFault::Timer);
+    }
 }
 
 void TTimer::Tick()

@@ -52,6 +52,9 @@ public:
 private:
     // Gives the native control the orientation and the tick settings.
     void UpdateTicks();
+    // The component library's range and steps, which every backend's
+    // control starts with: 0 to 10, arrow keys by 1, pages by 2.
+    void SetDefaults();
 
     TTrackBarOrientation FOrientation = TTrackBarOrientation::trHorizontal;
     TTickMark FTickMarks = TTickMark::tmBottomRight;

@@ -10,6 +10,14 @@ void TTrackBar::Notify()
     CallEvent(OnChange, this);
 }
 
+void TTrackBar::SetDefaults()
+{
+    SetMin(0);
+    SetMax(10);
+    SetLineSize(1);
+    SetPageSize(2);
+}
+
 int TTrackBar::Frequency() const { return FFrequency; }
 
 void TTrackBar::SetFrequency(int Value)

@@ -41,10 +41,12 @@ inline bool UnderWine()
 }
 
 namespace reasons {
-// ERROR_PATH_NOT_FOUND, in the words the tool prints it.
-inline const std::string NoSuchFolder = std::system_category().message(3);
-inline const std::string IsAFolder = std::make_error_code(std::errc::is_a_directory).message();
-inline const std::string NotAFolder = std::make_error_code(std::errc::not_a_directory).message();
+// In the system's words, as the tools print them: a missing folder on the
+// way and a file where a folder should be are both ERROR_PATH_NOT_FOUND; a
+// folder opened as a file is ERROR_ACCESS_DENIED.
+inline const std::string NoSuchFolder = std::system_category().message(ERROR_PATH_NOT_FOUND);
+inline const std::string IsAFolder = std::system_category().message(ERROR_ACCESS_DENIED);
+inline const std::string NotAFolder = std::system_category().message(ERROR_PATH_NOT_FOUND);
 } // namespace reasons
 
 } // namespace vell::test

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/win32/WideText.h"
 #include "platform/system/win32/WindowsApi.h"
 
 namespace vell::test {
@@ -51,6 +52,17 @@ std::vector<std::string> LongDirEntries(const fs::path& dir)
 std::string SystemText(DWORD error)
 {
     return std::system_category().message(static_cast<int>(error));
+}
+
+// --- help -------------------------------------------------------------------------
+
+TEST(ReplayOutput, HelpSpeaksOfTheNamesWindowsHas)
+{
+    const TToolRun run = RunTool(VELL_REPLAY_EXE, {"--help"}, {});
+    EXPECT_EQ(run.Status, 0);
+    for (const char* word : {"read-only", "mklink", "NUL or CON", "named pipe"})
+        EXPECT_NE(run.Out.find(word), std::string::npos) << word;
+    EXPECT_EQ(run.Out.find("FIFO"), std::string::npos);
 }
 
 // --- reserved names -----------------------------------------------------------
@@ -101,6 +113,27 @@ TEST(ReplayOutput, ATargetHeldOpenWithoutSharingIsNamedAndKeptWhole)
     EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
 }
 
+// Windows refuses to replace a read-only file; Wine would replace it, and
+// the tool refuses it on both before it writes anything.
+TEST(ReplayOutput, AReadOnlyTargetIsRefusedAndKept)
+{
+    const TPictureDir dir;
+    const TBytes previous(3000, 0x5A);
+    const fs::path target = dir.Path() / "out.bmp";
+    WriteFile(target, previous);
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const TToolRun run = ReplayIn(dir.Path(), WithEvents({"-o", "out.bmp"}));
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "vell-replay: Cannot create file out.bmp: " + SystemText(ERROR_ACCESS_DENIED) + "\n");
+    EXPECT_EQ(ReadFile(target), previous);
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(DirEntries(dir.Path()), PicturesAnd({"out.bmp"}));
+}
+
 // --- names ------------------------------------------------------------------------
 
 TEST(ReplayOutput, FoldersAndFilesNamedBeyondAsciiAreReadWrittenAndShownInUtf8)
@@ -124,6 +157,22 @@ TEST(ReplayOutput, FoldersAndFilesNamedBeyondAsciiAreReadWrittenAndShownInUtf8)
     EXPECT_EQ(refused.Err, "vell-replay: Cannot open file " + Joined(missing, "landscape.bmp") + "\n");
 }
 
+// Written to a console through its UTF-16 calls, the names show as they
+// are whatever the console's code page; UTF-8 bytes would show as one
+// character of that code page each.
+TEST(ReplayOutput, NamesBeyondAsciiShowOnAConsoleAsTheyAre)
+{
+    if (!TerminalAvailable())
+        GTEST_SKIP() << "no console with a screen to show the tool's standard error (Wine needs a display for one)";
+    const TPictureDir dir;
+    const std::string missing = "r\xC3\xA9sultat \xCE\xB1\xCE\xB2\xCE\xB3 \xE6\x97\xA5\xE6\x9C\xAC";  // "résultat αβγ 日本"
+    TToolLaunch onConsole;
+    onConsole.StderrTerminal = true;
+    const TToolRun run = ReplayIn(dir.Path(), WithEvents({"--dir", missing}), onConsole);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "vell-replay: Cannot open file " + Joined(missing, "landscape.bmp") + "\n");
+}
+
 TEST(ReplayOutput, PathsLongerThanMaxPathAreReadAndWritten)
 {
     const TPictureDir dir;
@@ -140,6 +189,37 @@ TEST(ReplayOutput, PathsLongerThanMaxPathAreReadAndWritten)
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadFile(LongForm(dir.Path() / deep / "out.bmp")), Reference());
     EXPECT_EQ(LongDirEntries(dir.Path() / deep), PicturesAnd({"out.bmp"}));
+}
+
+// The name is short, the folder it is in is not: the full path of the
+// temporary file passes MAX_PATH while the current folder stays under it,
+// as Windows keeps it.
+TEST(ReplayOutput, AShortNameInADeepCurrentFolderIsReadAndWritten)
+{
+    const TPictureDir dir;
+    const std::size_t base = fs::absolute(dir.Path()).wstring().size();
+    constexpr std::size_t FolderLength = 240;
+    ASSERT_LT(base + 3 * 2, FolderLength);
+    const std::size_t left = FolderLength - base - 2;
+    const std::string deep = Joined(Repeat("g", left / 2), Repeat("h", left - left / 2));
+    fs::create_directories(LongForm(dir.Path() / deep));
+    ASSERT_EQ(fs::absolute(dir.Path() / deep).wstring().size(), FolderLength);
+    for (const char* picture : {"landscape.bmp", "leafs.bmp", "lens.bmp"})
+        ASSERT_TRUE(CopyFileW(LongForm(dir.Path() / picture).c_str(), LongForm(dir.Path() / deep / picture).c_str(),
+                              TRUE));
+
+    const TToolRun run = ReplayIn(dir.Path() / deep, WithEvents({"-o", "out.bmp"}));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(LongForm(dir.Path() / deep / "out.bmp")), Reference());
+    EXPECT_EQ(LongDirEntries(dir.Path() / deep), PicturesAnd({"out.bmp"}));
+
+    // Wine has no such limit to show it; the form the tool hands the system
+    // does.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path() / deep);
+    const std::wstring temporaryForm = os::WidePath(".out.bmp.vell-replay.ABCDEF");
+    fs::current_path(before);
+    EXPECT_EQ(temporaryForm, LongForm(dir.Path() / deep / ".out.bmp.vell-replay.ABCDEF"));
 }
 
 // --- console events ---------------------------------------------------------------

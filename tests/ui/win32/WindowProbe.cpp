@@ -152,13 +152,21 @@ int CheckLayout(int dpi)
         const TControlRow& row = Layout[i];
         const HWND control = chain[i];
         const RECT r = InClient(form, control);
+        // Each edge scaled and rounded on its own, so that edges that meet
+        // at 96 dots per inch meet at every scale.
         const RECT expected{ScaledLength(row.Left, dpi), ScaledLength(row.Top, dpi),
-                            ScaledLength(row.Left, dpi) + ScaledLength(row.Width, dpi),
-                            ScaledLength(row.Top, dpi) + ScaledLength(row.Height, dpi)};
+                            ScaledLength(row.Left + row.Width, dpi), ScaledLength(row.Top + row.Height, dpi)};
         const std::string name = std::string(row.Name) + " (tab order " + std::to_string(i) + ")";
         Check(ClassName(control) == row.Class, name + " is a " + row.Class + ": " + ClassName(control));
         Check(::EqualRect(&r, &expected), name + " at " + Describe(r) + ", expected " + Describe(expected));
         Check(Text(control) == row.Caption, name + " reads \"" + Text(control) + "\", expected \"" + row.Caption + "\"");
+    }
+    if (chain.size() == std::size(Layout)) {
+        // The sliders meet: no line of picture between them, no overlap.
+        const RECT upper = InClient(form, chain[1]);
+        const RECT lower = InClient(form, chain[2]);
+        Check(upper.bottom == lower.top, "TrackBar1 ends at " + std::to_string(upper.bottom) + ", TrackBar3 starts at "
+                                             + std::to_string(lower.top));
     }
     for (std::size_t i = 1; i <= 2 && i < chain.size(); ++i) {
         const HWND bar = chain[i];
@@ -293,6 +301,27 @@ int CheckErrorBox(const std::string& text)
     return Finish();
 }
 
+// Maximises or restores the window, or gives it an outer size, as the
+// frame's buttons and a drag of its corner do, and waits until it has
+// painted.
+int ChangeSize(const std::vector<const char*>& how)
+{
+    const HWND form = Form();
+    const std::string what = how[0];
+    if (what == "maximise")
+        ::ShowWindow(form, SW_MAXIMIZE);
+    else if (what == "restore")
+        ::ShowWindow(form, SW_RESTORE);
+    else if (how.size() == 2)
+        ::SetWindowPos(form, nullptr, 0, 0, std::atoi(how[0]), std::atoi(how[1]),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        return 2;
+    ::UpdateWindow(form);
+    ::Sleep(300);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -311,10 +340,12 @@ int main(int argc, char** argv)
             return CheckShows(argv[2], std::vector<const char*>(argv + 3, argv + argc));
         if (mode == "errorbox" && argc == 3)
             return CheckErrorBox(argv[2]);
+        if (mode == "size" && (argc == 3 || argc == 4))
+            return ChangeSize(std::vector<const char*>(argv + 2, argv + argc));
     } catch (const std::exception& e) {
         Check(false, e.what());
         return Finish();
     }
-    std::fprintf(stderr, "usage: vell-window-probe layout DPI | client | position | shows SHOT WORK... | errorbox TEXT\n");
+    std::fprintf(stderr, "usage: vell-window-probe layout DPI | client | position | shows SHOT WORK... | errorbox TEXT | size maximise|restore|WIDTH HEIGHT\n");
     return 2;
 }

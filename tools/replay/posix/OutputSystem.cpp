@@ -6,11 +6,13 @@
 #include "replay/Interrupt.h"
 
 #include "platform/graphics/Messages.h"
+#include "platform/system/Utf8Path.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -189,7 +191,9 @@ TTemporary CreateTemporaryBeside(const std::string& target, const std::string& s
     if (fd < 0)
         CannotCreate(shown, errno);
     GiveUsualMode(fd, target);
-    return {fd, pattern};
+    // Moved, not copied: a copy that ran out of memory would leave the
+    // file behind with no one to remove it.
+    return {fd, std::move(pattern)};
 }
 
 void Remove(const std::string& path) noexcept
@@ -210,5 +214,20 @@ void SyncFolderOf(const std::string& target)
     (void)::fsync(fd);
     ::close(fd);
 }
+
+std::error_code MakeFolders(const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::create_directories(vell::os::PathFromUtf8(name), error);
+    return error;
+}
+
+const std::string_view OutputHelp =
+    R"(an existing
+                    FILE is replaced only once the new one is complete (a
+                    symbolic link is followed; a hard link is replaced, the
+                    other names keep the old file); a FIFO or a device is
+                    written straight through; "-" is standard output
+)";
 
 } // namespace vell::replay::os

@@ -29,6 +29,11 @@ constexpr std::size_t MostPerWrite = std::size_t{1} << 30;
 constexpr std::size_t NameMax = 255;
 // New names to try when the random one is taken.
 constexpr int NameTries = 100;
+// How long a replace that another run's open or rename keeps from going
+// through is tried again: other runs of the tool are done within some
+// milliseconds, a program that keeps the file open is reported after it.
+constexpr ULONGLONG ReplaceRetryMs = 1000;
+constexpr DWORD LongestPauseMs = 32;
 
 HANDLE AsHandle(TFile file) noexcept
 {
@@ -40,9 +45,15 @@ HANDLE AsHandle(TFile file) noexcept
     throw FileError(vell::messages::FCreateError, shown, error, TFault::FileCreate);
 }
 
+std::error_code AccessDenied() noexcept
+{
+    return {ERROR_ACCESS_DENIED, std::system_category()};
+}
+
+// What the system answers to writing a folder as a file.
 std::error_code IsADirectory() noexcept
 {
-    return std::make_error_code(std::errc::is_a_directory);
+    return AccessDenied();
 }
 
 // The folder part of a name, with its separator, and the file's own name.
@@ -172,6 +183,10 @@ TOutputPlace PlaceOf(const std::string& name)
     const DWORD finalAttributes = final.empty() ? attributes : ::GetFileAttributesW(WidePath(final).c_str());
     if (finalAttributes != INVALID_FILE_ATTRIBUTES && (finalAttributes & FILE_ATTRIBUTE_DIRECTORY))
         CannotCreate(name, IsADirectory());
+    // Windows refuses to replace a read-only file, as copy does; Wine
+    // replaces it. Refused here on both, before anything is written.
+    if (finalAttributes != INVALID_FILE_ATTRIBUTES && (finalAttributes & FILE_ATTRIBUTE_READONLY))
+        CannotCreate(name, AccessDenied());
     // A link whose target is not there yet is replaced itself.
     return {final.empty() ? name : final, TKind::Replaced};
 }
@@ -193,12 +208,12 @@ TTemporary CreateTemporaryBeside(const std::string& target, const std::string& s
     const std::string pattern = folder + TemporaryPattern(fileName, NameMax);
     const std::size_t random = pattern.size() - 6;
     for (int attempt = 0;; ++attempt) {
-        const std::string path = pattern.substr(0, random) + RandomLetters(6);
+        std::string path = pattern.substr(0, random) + RandomLetters(6);
         // Hidden while it exists, as a dot file is on POSIX.
         const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE)
-            return {reinterpret_cast<TFile>(file), path};
+            return {reinterpret_cast<TFile>(file), std::move(path)};
         if (::GetLastError() != ERROR_FILE_EXISTS || attempt == NameTries)
             CannotCreate(shown, LastError());
     }
@@ -227,14 +242,26 @@ std::error_code PutInPlace(const std::string& temporary, const std::string& targ
                 shown |= FILE_ATTRIBUTE_HIDDEN;
             ::SetFileAttributesW(from.c_str(), shown == 0 ? FILE_ATTRIBUTE_NORMAL : shown);
         }
-        // Unlike rename on POSIX, std::rename does not replace a file here.
-        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // Made read-only since it was looked at: refused as Windows does.
+        if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY))
+            return AccessDenied();
+        // Unlike rename on POSIX, std::rename does not replace a file here;
+        // nor does MoveFileExW while anyone has the target open, as another
+        // run of the tool does for a moment to look at it or to replace it.
+        const ULONGLONG start = ::GetTickCount64();
+        for (DWORD pause = 1;; pause = std::min(2 * pause, LongestPauseMs)) {
+            if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return {};
             const std::error_code error = LastError();
+            const bool passing = error.value() == ERROR_SHARING_VIOLATION || error.value() == ERROR_ACCESS_DENIED;
+            if (passing && ::GetTickCount64() - start < ReplaceRetryMs) {
+                ::Sleep(pause);
+                continue;
+            }
             return error.value() == ERROR_ACCESS_DENIED && HeldOpen(to)
                        ? std::error_code(ERROR_SHARING_VIOLATION, std::system_category())
                        : error;
         }
-        return {};
     } catch (...) {
         return std::make_error_code(std::errc::not_enough_memory);
     }
@@ -244,5 +271,39 @@ void SyncFolderOf(const std::string& /*target*/)
 {
     // MOVEFILE_WRITE_THROUGH has made the move itself durable.
 }
+
+std::error_code MakeFolders(const std::string& name)
+{
+    const std::wstring wide = WidePath(name);
+    if (::CreateDirectoryW(wide.c_str(), nullptr))
+        return {};
+    const std::error_code error = LastError();
+    if (error.value() == ERROR_ALREADY_EXISTS) {
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? std::error_code()
+                                                                                                 : error;
+    }
+    // The folder it is in is missing: made first, unless it is a root or
+    // a drive, which cannot be made.
+    const std::size_t end = name.find_last_not_of("\\/");
+    const std::string parent = end == std::string::npos ? "" : Split(name.substr(0, end + 1)).first;
+    const std::size_t parentEnd = parent.find_last_not_of("\\/");
+    if (error.value() != ERROR_PATH_NOT_FOUND || parentEnd == std::string::npos || parent[parentEnd] == ':')
+        return error;
+    if (const std::error_code made = MakeFolders(parent.substr(0, parentEnd + 1)))
+        // A file where a folder should be: the path is not there.
+        return made.value() == ERROR_ALREADY_EXISTS ? error : made;
+    return ::CreateDirectoryW(wide.c_str(), nullptr) ? std::error_code() : LastError();
+}
+
+const std::string_view OutputHelp =
+    R"(an existing
+                    FILE is replaced only once the new one is complete, and a
+                    read-only one is refused (a symbolic link made by mklink
+                    is followed; a hard link, mklink /H, is replaced, its
+                    other names keep the old file); a reserved device name
+                    such as NUL or CON, in any folder, and a named pipe are
+                    written straight through; "-" is standard output
+)";
 
 } // namespace vell::replay::os

@@ -23,10 +23,12 @@ bool OpenDiskFile(const std::string& name, TDiskFile& file) noexcept
 {
     HANDLE handle = INVALID_HANDLE_VALUE;
     try {
-        // Shared as a reader that lets others write and rename, as POSIX
-        // does. A directory does not open without FILE_FLAG_BACKUP_SEMANTICS.
-        handle = ::CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared with readers only, as the component library opens a picture:
+        // one that another program has open for writing, or is writing now,
+        // does not open. A directory does not open without
+        // FILE_FLAG_BACKUP_SEMANTICS.
+        handle = ::CreateFileW(WidePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     } catch (...) {
         return false;
     }

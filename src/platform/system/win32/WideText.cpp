@@ -61,10 +61,12 @@ std::wstring FullPathName(const std::wstring& name)
 std::wstring WidePath(std::string_view utf8Name)
 {
     std::wstring name = WideFromUtf8(utf8Name);
-    if (name.size() < ShortPathMax || name.starts_with(L"\\\\?\\"))
+    if (name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\"))
         return name;
+    // By the length the system sees: a short name in a deep current folder
+    // passes the limit too.
     const std::wstring full = FullPathName(name);
-    if (full.empty())
+    if (full.size() < ShortPathMax)
         return name;
     if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\"))
         return full;

@@ -15,8 +15,9 @@ std::string Utf8FromWide(std::wstring_view Text);
 // NUL come out as \\.\NUL), or "" where it cannot.
 std::wstring FullPathName(const std::wstring& Name);
 
-// The UTF-16 name to hand the system's W calls: the name itself, or past
-// MAX_PATH the \\?\ form of its full path, which has no such limit.
+// The UTF-16 name to hand the system's W calls: the name itself, or where
+// its full path passes MAX_PATH the \\?\ form of that path, which has no
+// such limit.
 std::wstring WidePath(std::string_view Utf8Name);
 
 // The calling thread's last error, with its text from the system.

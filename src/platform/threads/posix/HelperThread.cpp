@@ -1,9 +1,13 @@
 #include "platform/threads/HelperThread.h"
 
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vell::os {
 
@@ -20,6 +24,15 @@ extern "C" void* Begin(void* start)
     owned->Body(owned->Argument);
     return nullptr;
 }
+
+// The thread with a stack of our own mapping. The C library keeps the
+// stacks it made for threads that ended, to reuse them, so memory given
+// back by ending helpers would stay taken; ours goes back at the join.
+struct TThread {
+    pthread_t Thread{};
+    void* Mapped = nullptr;
+    std::size_t MappedBytes = 0;
+};
 
 // The attributes, destroyed however the start ends.
 class TAttributes {
@@ -42,20 +55,50 @@ private:
 
 TThreadHandle StartThread(void (*body)(void*), void* argument)
 {
-    TAttributes attributes;
-    // Refused only below the system's minimum; the default is then kept.
-    (void)::pthread_attr_setstacksize(attributes.Get(), HelperStackBytes);
+    auto thread = std::make_unique<TThread>();
     auto start = std::make_unique<TStart>(TStart{body, argument});
-    pthread_t thread{};
-    if (const int error = ::pthread_create(&thread, attributes.Get(), Begin, start.get()))
+    // A guard page below the stack, as the C library's own stacks have.
+    const auto guard = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* const mapped = ::mmap(nullptr, guard + HelperStackBytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    thread->Mapped = mapped;
+    thread->MappedBytes = guard + HelperStackBytes;
+    (void)::mprotect(mapped, guard, PROT_NONE);
+    int error = 0;
+    {
+        TAttributes attributes;
+        error = ::pthread_attr_setstack(attributes.Get(), static_cast<char*>(mapped) + guard, HelperStackBytes);
+        if (error == 0)
+            error = ::pthread_create(&thread->Thread, attributes.Get(), Begin, start.get());
+    }
+    if (error == EINVAL) {
+        // The thread's static TLS lives in a stack given to it, and a
+        // runtime with much of it (ThreadSanitizer's) needs more than ours:
+        // the C library's stack, then, which it sizes for that.
+        ::munmap(mapped, thread->MappedBytes);
+        thread->Mapped = nullptr;
+        TAttributes attributes;
+        // Refused only below the system's minimum; the default is then kept.
+        (void)::pthread_attr_setstacksize(attributes.Get(), HelperStackBytes);
+        error = ::pthread_create(&thread->Thread, attributes.Get(), Begin, start.get());
+    }
+    if (error) {
+        if (thread->Mapped)
+            ::munmap(thread->Mapped, thread->MappedBytes);
         throw std::system_error(error, std::generic_category(), "pthread_create");
+    }
     start.release();
-    return static_cast<TThreadHandle>(thread);
+    return reinterpret_cast<TThreadHandle>(thread.release());
 }
 
-void JoinThread(TThreadHandle thread) noexcept
+void JoinThread(TThreadHandle handle) noexcept
 {
-    ::pthread_join(static_cast<pthread_t>(thread), nullptr);
+    const std::unique_ptr<TThread> thread(reinterpret_cast<TThread*>(handle));
+    ::pthread_join(thread->Thread, nullptr);
+    if (thread->Mapped)
+        ::munmap(thread->Mapped, thread->MappedBytes);
 }
 
 } // namespace vell::os

@@ -86,12 +86,7 @@ protected:
         QPainter painter(this);
         const QRect bounds = event->rect();
         const TRect area = Rect(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1);
-        TFormCanvas& canvas = *FForm.FCanvas;
-        canvas.BeginPaint(painter, area);
-        if (!canvas.PendingCopiesCover(area))
-            CallEvent(FForm.OnPaint, &FForm);
-        canvas.DrawPendingCopies();
-        canvas.EndPaint();
+        FForm.FCanvas->PaintEvent(painter, area, [this] { CallEvent(FForm.OnPaint, &FForm); });
     }
 
     void hideEvent(QHideEvent* event) override

@@ -1,8 +1,5 @@
 #include "platform/ui/qt/FormCanvas.h"
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/ChangeJournal.h"
-
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
@@ -11,25 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace vell {
 
 namespace {
-
-QRect ToQRect(const TRect& r)
-{
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
-
-std::vector<TRect> Areas(const QRegion& region)
-{
-    std::vector<TRect> areas;
-    areas.reserve(static_cast<std::size_t>(region.rectCount()));
-    for (const QRect& r : region)
-        areas.push_back(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
-    return areas;
-}
 
 // A logical edge in device pixels: the client's far edge is the device
 // area's far edge, so the mapping reaches the last device pixel and no
@@ -62,22 +44,16 @@ QRegion ReachFarEdges(const QRegion& clip, const QWidget& widget, qreal ratio, c
     return reached;
 }
 
-std::uint32_t WindowPixel(const QWidget& widget)
-{
-    return 0xFF000000u | widget.palette().color(QPalette::Window).rgb();
-}
-
 } // namespace
-
-TRect TFormCanvas::ClipRect() const
-{
-    const TRect client = Rect(0, 0, FWidget.width(), FWidget.height());
-    return FPainter ? Intersect(FPaintClip, client) : client;
-}
 
 TWindowScale ScaleOf(const QWindow& window)
 {
     return {window.devicePixelRatio(), window.handle()->devicePixelRatio()};
+}
+
+TRect TFormCanvas::ClientRect() const
+{
+    return Rect(0, 0, FWidget.width(), FWidget.height());
 }
 
 TRect TFormCanvas::DeviceClientRect() const
@@ -103,174 +79,77 @@ TRect TFormCanvas::ToDevice(const TRect& logical) const
                 DeviceEdge(logical.Bottom, FWidget.height(), device.Bottom, ratio));
 }
 
-void TFormCanvas::BeginPaint(QPainter& painter, const TRect& clip)
+bool TFormCanvas::Showing() const
 {
-    FPainter = &painter;
-    FPaintClip = clip;
-    FDirect.reset();
-    FDrawn = QRegion();
+    return FWidget.isVisible();
+}
 
+void TFormCanvas::AskForPaint(const TRect& area)
+{
+    FWidget.update(QRect(area.Left, area.Top, area.Width(), area.Height()));
+}
+
+// Never kept: see the class.
+std::optional<TWindowImage> TFormCanvas::Image()
+{
+    if (FDirect) {
+        // The engine made the image its own when it began, so this does
+        // not detach: it is the memory the painter draws on.
+        return TWindowImage{{FDirect->bits(), FDirect->bytesPerLine(), 0, 0}, false};
+    }
+    const TRect device = DeviceClientRect();
+    if (device.IsEmpty())
+        return std::nullopt;
+    if (FImage.width() != device.Width() || FImage.height() != device.Height()) {
+        FImage = QImage(device.Width(), device.Height(), QImage::Format_RGB32);
+        if (FImage.isNull())
+            return std::nullopt;
+    }
+    FImage.setDevicePixelRatio(FWidget.devicePixelRatioF());
+    return TWindowImage{{FImage.bits(), FImage.bytesPerLine(), 0, 0}, false};
+}
+
+std::uint32_t TFormCanvas::WindowColour() const
+{
+    return FWidget.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+}
+
+QImage* TFormCanvas::DirectTarget(QPainter& painter) const
+{
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     const qreal ratio = FWidget.devicePixelRatioF();
     const QTransform transform = painter.deviceTransform();
-    if (device && device->devType() == QInternal::Image && !painter.hasClipping()
-        && transform.type() <= QTransform::TxScale && transform.dx() == 0 && transform.dy() == 0
-        && transform.m11() == ratio && transform.m22() == ratio) {
-        auto* image = static_cast<QImage*>(device);
-        if (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) {
-            // The engine made the image its own when it began, so this
-            // does not detach: it is the memory the painter draws on.
-            FDirect = TSurface32{image->bits(), image->bytesPerLine(), 0, 0};
-            const QRect bounds(0, 0, image->width(), image->height());
-            const QRegion system = engine->systemClip();
-            FDeviceClip = system.isEmpty() ? QRegion(bounds)
-                                           : ReachFarEdges(system, FWidget, ratio, DeviceClientRect()) & bounds;
-            return;
-        }
-    }
-    painter.fillRect(ToQRect(Intersect(clip, Rect(0, 0, FWidget.width(), FWidget.height()))),
-                     FWidget.palette().color(QPalette::Window));
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
+        || transform.type() > QTransform::TxScale || transform.dx() != 0 || transform.dy() != 0
+        || transform.m11() != ratio || transform.m22() != ratio)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    return image;
 }
 
-void TFormCanvas::EndPaint()
+TRegion TFormCanvas::Reach(QPainter& painter, QImage* direct, const TRect& bounds) const
 {
-    if (FDirect) {
-        const QRegion uncovered = FDeviceClip - FDrawn;
-        FillAreas(*FDirect, Areas(uncovered), WindowPixel(FWidget));
-        if (FShown)
-            FShown->Region -= uncovered;
-    }
-    FDirect.reset();
-    FDeviceClip = QRegion();
-    FDrawn = QRegion();
-    FPainter = nullptr;
+    if (!direct)
+        return TRegion(ToDevice(bounds));
+    const QRect whole(0, 0, direct->width(), direct->height());
+    const QRegion system = painter.paintEngine()->systemClip();
+    return TRegion(system.isEmpty() ? QRegion(whole)
+                                    : ReachFarEdges(system, FWidget, FWidget.devicePixelRatioF(), DeviceClientRect())
+                                          & whole);
 }
 
-bool TFormCanvas::PendingCopiesCover(const TRect& area) const
+// One to one in device pixels.
+void TFormCanvas::Put(QPainter& painter, const TRegion& shown)
 {
-    return !FPending.Empty() && FPendingArea.contains(ToQRect(area));
-}
-
-void TFormCanvas::DrawPendingCopies()
-{
-    // Taken first: a copy drawn here goes straight to the painter.
-    const std::vector<TCanvasCopy> pending = FPending.Take();
-    DropPendingCopies();
-    for (const TCanvasCopy& copy : pending)
-        Draw(copy);
-}
-
-void TFormCanvas::DropPendingCopies() noexcept
-{
-    FPending.Clear();
-    FPendingArea = QRegion();
-}
-
-void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
-{
-    Copy({Dest, &Source, SourceRect});
-}
-
-void TFormCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect, TChangeJournal& Changes)
-{
-    Copy({Dest, &Source, SourceRect, &Changes});
-}
-
-void TFormCanvas::Copy(const TCanvasCopy& copy)
-{
-    if (FPainter) {
-        Draw(copy);
+    if (FImage.isNull())
         return;
-    }
-    // Qt draws on a widget only inside its paint event: ask for one. A
-    // hidden form gets no paint until it is shown, which raises OnPaint.
-    const TRect area = Intersect(copy.Dest, ClipRect());
-    if (area.IsEmpty() || !FWidget.isVisible())
-        return;
-    FPending.Add(copy, area, ClipRect());
-    const QRect covered = ToQRect(area);
-    FPendingArea += covered;
-    FWidget.update(covered);
-}
-
-// Samples the source straight into device pixels, so the cost follows the
-// window's size and every pixel comes from the same nearest-neighbour rule
-// as a picture's own canvas, whichever part is repainted.
-void TFormCanvas::Draw(const TCanvasCopy& copy)
-{
-    const TBitmap* source = copy.Source->Bitmap();
-    if (!source || source->PixelFormat() != TPixelFormat::pf24bit || source->Empty())
-        return;
-    const TRect& sourceRect = copy.SourceRect;
-    if (copy.Dest.IsEmpty() || sourceRect.IsEmpty())
-        return;
-    const TRect area = Intersect(copy.Dest, ClipRect());
-    if (area.IsEmpty())
-        return;
-
-    const TRect dest = ToDevice(copy.Dest);
-    if (dest.IsEmpty())
-        return;
-    const TPixelStore& store = source->Store();
-    FMap.Prepare(dest, sourceRect, store.Width(), store.Height());
-    const TRect covered = Intersect(FMap.Covered(), DeviceClientRect());
-    if (covered.IsEmpty())
-        return;
-
-    if (FDirect) {
-        DrawDirect(*source, copy, covered);
-        return;
-    }
-
-    const TRect target = Intersect(ToDevice(area), covered);
-    if (target.IsEmpty())
-        return;
-    const qreal ratio = FWidget.devicePixelRatioF();
-    if (FImage.width() != target.Width() || FImage.height() != target.Height()
-        || FImage.devicePixelRatio() != ratio) {
-        FImage = QImage(target.Width(), target.Height(), QImage::Format_RGB32);
-        FImage.setDevicePixelRatio(ratio);
-    }
-    const TSurface32 surface{FImage.bits(), FImage.bytesPerLine(), target.Left, target.Top};
-    const TRect whole[] = {target};
-    FMap.Render(store, surface, whole);
-    FPainter->drawImage(QPointF(target.Left / ratio, target.Top / ratio), FImage);
-}
-
-// Into the window's own image, which keeps what earlier paints drew: where
-// it already shows the picture through the same mapping, and the copy's
-// journal lists every change of the picture since, only those pixels are
-// drawn.
-void TFormCanvas::DrawDirect(const TBitmap& source, const TCanvasCopy& copy, const TRect& covered)
-{
-    const TPixelStore& store = source.Store();
-    const QRegion reached = FDeviceClip & ToQRect(covered);
-    FDrawn += reached;
-    const TRect client = DeviceClientRect();
-    const bool same = FShown && copy.Changes && FShown->Picture == source.Identity() && FShown->Dest == copy.Dest
-                      && FShown->SourceRect == copy.SourceRect && FShown->StoreWidth == store.Width()
-                      && FShown->StoreHeight == store.Height() && FShown->DeviceClient == client
-                      && FShown->Image == FDirect->Bits && FShown->Stride == FDirect->Stride;
-    bool known = false;
-    const std::span<const TPixelAt> changed =
-        same ? copy.Changes->PixelsSince(FShown->Watch, source, known) : std::span<const TPixelAt>();
-    // Most pixels a watch lists before a whole redraw is the cheaper.
-    const auto mostPixels = static_cast<std::size_t>(store.Width()) * static_cast<std::size_t>(store.Height()) / 16 + 1;
-    const auto watch = [&] { return copy.Changes ? copy.Changes->Watch(source, mostPixels) : 0; };
-    if (known && reached == FShown->Region) {
-        FMap.RenderPixels(store, *FDirect, changed, Areas(reached));
-        FShown->Watch = watch();
-        return;
-    }
-    FMap.Render(store, *FDirect, Areas(reached));
-    if (known) {
-        // Drawn afresh, the reached part agrees with the watch too.
-        FShown->Region += reached;
-        return;
-    }
-    FShown = TShown{source.Identity(), watch(), copy.Dest, copy.SourceRect, client,
-                    store.Width(), store.Height(), FDirect->Bits, FDirect->Stride, reached};
+    const qreal ratio = FImage.devicePixelRatio();
+    for (const QRect& r : shown.Native())
+        painter.drawImage(QRectF(r.left() / ratio, r.top() / ratio, r.width() / ratio, r.height() / ratio), FImage,
+                          QRectF(r));
 }
 
 } // namespace vell

@@ -1,8 +1,5 @@
 #include "platform/ui/Timer.h"
 
-#include "platform/graphics/Exceptions.h"
-#include "platform/graphics/Messages.h"
-
 #include <QObject>
 #include <algorithm>
 #include <QTimerEvent>
@@ -39,22 +36,17 @@ TTimer::TTimer(TForm& /*Owner*/) : FNative(std::make_unique<TNative>(*this))
 TTimer::~TTimer()
 {
     if (FTimerId)
-        FNative->killTimer(FTimerId);
+        StopNative();
 }
 
-void TTimer::Update()
+int TTimer::StartNative(int Interval)
 {
-    if (FTimerId) {
-        FNative->killTimer(FTimerId);
-        FTimerId = 0;
-    }
-    if (!FEnabled || FInterval <= 0)
-        return;
-    FTimerId = FNative->startTimer(std::max(FInterval, ShortestInterval), Qt::PreciseTimer);
-    if (FTimerId == 0) {
-        FEnabled = false;
-        throw EOutOfResources(messages::OutOfTimers, TFault::Timer);
-    }
+    return FNative->startTimer(std::max(Interval, ShortestInterval), Qt::PreciseTimer);
+}
+
+void TTimer::StopNative() noexcept
+{
+    FNative->killTimer(FTimerId);
 }
 
 } // namespace vell

@@ -156,9 +156,7 @@ TTrackBar::TTrackBar(TForm& Owner) : TControl(Owner, std::make_unique<TNative>(s
     QSlider& slider = Slider(*this);
     // The channel and the ticks stand on the form's colour.
     slider.setBackgroundRole(QPalette::Window);
-    slider.setRange(0, 10);
-    slider.setSingleStep(1);
-    slider.setPageStep(2);
+    SetDefaults();
     slider.setTracking(true);
     // actionTriggered comes after the slider position has moved and before
     // the value is stored; Position reads the slider position, so the

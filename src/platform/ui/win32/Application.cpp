@@ -94,7 +94,7 @@ void TApplication::Terminate()
 void TApplication::ShowException(const Exception& E) const
 {
     const HWND owner = FMainForm && ::IsWindowVisible(Handle(*FMainForm)) ? Handle(*FMainForm) : nullptr;
-    ::MessageBoxW(owner, WideText(ErrorBoxText(E.Message())).c_str(), WideText(ProgramTitle()).c_str(),
+    ::MessageBoxW(owner, os::WideFromUtf8(ErrorBoxText(E.Message())).c_str(), os::WideFromUtf8(ProgramTitle()).c_str(),
                   MB_OK | MB_ICONERROR | (owner ? MB_APPLMODAL : MB_TASKMODAL));
 }
 

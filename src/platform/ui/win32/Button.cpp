@@ -23,7 +23,7 @@ std::string TButton::Caption() const
 
 void TButton::SetCaption(const std::string& Value)
 {
-    ::SetWindowTextW(Handle(*this), WideText(Value).c_str());
+    ::SetWindowTextW(Handle(*this), os::WideFromUtf8(Value).c_str());
 }
 
 void TButton::Click()

@@ -22,7 +22,7 @@ std::string TCheckBox::Caption() const
 
 void TCheckBox::SetCaption(const std::string& Value)
 {
-    ::SetWindowTextW(Handle(*this), WideText(Value).c_str());
+    ::SetWindowTextW(Handle(*this), os::WideFromUtf8(Value).c_str());
 }
 
 bool TCheckBox::Checked() const

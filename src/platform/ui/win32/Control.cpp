@@ -34,7 +34,7 @@ void SetAccessibleText(HWND Window, TAccessibleText Which, const std::string& Va
         return;
     const MSAAPROPID& property = Which == TAccessibleText::Name ? PROPID_ACC_NAME : PROPID_ACC_DESCRIPTION;
     (void)services->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                                   WideText(Value).c_str());
+                                   os::WideFromUtf8(Value).c_str());
     services->Release();
 }
 
@@ -90,12 +90,16 @@ int TControl::Height() const
 }
 
 // Laid out for 96 dots per inch; each edge scales as the form's dots per
-// inch do, now and when the window moves to another monitor.
+// inch do, now and when the window moves to another monitor. The edges are
+// scaled and rounded, not the sizes, so that controls that meet at 96 dots
+// per inch (the two sliders) meet at every scale, with no gap and no overlap.
 void TControl::SetBounds(int Left, int Top, int Width, int Height)
 {
-    FNative->Design = RECT{Left, Top, Left + Width, Top + Height};
-    ::MoveWindow(FNative->Handle(), Scaled(FOwner, Left), Scaled(FOwner, Top), Scaled(FOwner, Width),
-                 Scaled(FOwner, Height), TRUE);
+    const RECT design{Left, Top, Left + Width, Top + Height};
+    FNative->Design = design;
+    const RECT edges{Scaled(FOwner, design.left), Scaled(FOwner, design.top), Scaled(FOwner, design.right),
+                     Scaled(FOwner, design.bottom)};
+    ::MoveWindow(FNative->Handle(), edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top, TRUE);
 }
 
 void TControl::SetTabOrder(int Value)
@@ -120,7 +124,7 @@ void TControl::SetAccessibleName(const std::string& Value)
     // A control without a caption of its own also carries the name as its
     // window text, where tools that read no annotations look.
     if (::GetWindowTextLengthW(FNative->Handle()) == 0)
-        ::SetWindowTextW(FNative->Handle(), WideText(Value).c_str());
+        ::SetWindowTextW(FNative->Handle(), os::WideFromUtf8(Value).c_str());
 }
 
 void TControl::SetAccessibleDescription(const std::string& Value)

@@ -65,9 +65,9 @@ void RegisterFormClass(WNDPROC windowProc)
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = windowProc;
-        // No CS_HREDRAW or CS_VREDRAW: a grown window repaints only what
-        // the growth uncovers.
-        windowClass.style = CS_DBLCLKS;
+        // A size change repaints the whole client area, so that the picture
+        // is drawn whole at the new size, never left cropped or in layers.
+        windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hIcon = static_cast<HICON>(::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(ProgramIcon),
@@ -129,7 +129,7 @@ void TForm::TNative::MakeFont()
     const TFont& font = FForm.FFont;
     const HFONT made = ::CreateFontW(::MulDiv(font.Height, static_cast<int>(Dpi), DesignDpi), 0, 0, 0, FW_NORMAL,
                                      FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideText(font.Name).c_str());
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, os::WideFromUtf8(font.Name).c_str());
     if (!made)
         return;
     for (const auto& component : FForm.FComponents)
@@ -230,12 +230,7 @@ void TForm::TNative::Paint()
     PAINTSTRUCT paint;
     const HDC dc = ::BeginPaint(Handle, &paint);
     const TRect area = Rect(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
-    TFormCanvas& canvas = *FForm.FCanvas;
-    canvas.BeginPaint(update, area);
-    if (!canvas.PendingCopiesCover(area))
-        CallEvent(FForm.OnPaint, &FForm);
-    canvas.DrawPendingCopies();
-    canvas.EndPaint(dc, Pixel(FForm.FColor));
+    FForm.FCanvas->PaintEvent(dc, update, area, Pixel(FForm.FColor), [this] { CallEvent(FForm.OnPaint, &FForm); });
     ::EndPaint(Handle, &paint);
 }
 
@@ -369,7 +364,7 @@ std::string TForm::Caption() const
 
 void TForm::SetCaption(const std::string& Value)
 {
-    ::SetWindowTextW(FNative->Handle, WideText(Value).c_str());
+    ::SetWindowTextW(FNative->Handle, os::WideFromUtf8(Value).c_str());
 }
 
 void TForm::SetColor(TColor Value)
@@ -392,7 +387,7 @@ std::string TForm::FontFamily() const
     const int length = ::GetTextFaceW(dc, LF_FACESIZE, face);
     ::SelectObject(dc, previous);
     ::ReleaseDC(FNative->Handle, dc);
-    return Utf8Text(std::wstring_view(face, length > 0 ? static_cast<std::size_t>(length - 1) : 0));
+    return os::Utf8FromWide(std::wstring_view(face, length > 0 ? static_cast<std::size_t>(length - 1) : 0));
 }
 
 // The client area is the picture, under the controls; the window itself

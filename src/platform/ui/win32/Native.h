@@ -5,6 +5,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
+#include "platform/system/win32/WideText.h"
 
 #include <windows.h>
 
@@ -14,9 +15,8 @@
 
 namespace vell {
 
-// Window texts are UTF-16 on Windows, UTF-8 everywhere else in the program.
-std::wstring WideText(std::string_view text);
-std::string Utf8Text(std::wstring_view text);
+// Window texts are UTF-16 on Windows, UTF-8 everywhere else in the program
+// (os::WideFromUtf8 and os::Utf8FromWide convert).
 std::string WindowText(HWND Window);
 
 // What assistive technology reads for a window's client area, set through

@@ -1,8 +1,5 @@
 #include "platform/ui/Timer.h"
 
-#include "platform/graphics/Exceptions.h"
-#include "platform/graphics/Messages.h"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -71,22 +68,19 @@ TTimer::TTimer(TForm& /*Owner*/) : FNative(std::make_unique<TNative>(*this))
 TTimer::~TTimer()
 {
     if (FTimerId)
-        ::KillTimer(FNative->Handle, TimerEvent);
+        StopNative();
 }
 
-void TTimer::Update()
+int TTimer::StartNative(int Interval)
 {
-    if (FTimerId) {
-        ::KillTimer(FNative->Handle, TimerEvent);
-        FTimerId = 0;
-    }
-    if (!FEnabled || FInterval <= 0)
-        return;
-    if (!FNative->Handle || ::SetTimer(FNative->Handle, TimerEvent, static_cast<UINT>(std::max(FInterval, 1)), nullptr) == 0) {
-        FEnabled = false;
-        throw EOutOfResources(messages::OutOfTimers, TFault::Timer);
-    }
-    FTimerId = static_cast<int>(TimerEvent);
+    if (!FNative->Handle || ::SetTimer(FNative->Handle, TimerEvent, static_cast<UINT>(std::max(Interval, 1)), nullptr) == 0)
+        return 0;
+    return static_cast<int>(TimerEvent);
+}
+
+void TTimer::StopNative() noexcept
+{
+    ::KillTimer(FNative->Handle, TimerEvent);
 }
 
 } // namespace vell

@@ -27,9 +27,7 @@ TTrackBar::TTrackBar(TForm& Owner)
     : TControl(Owner, std::make_unique<TNative>(Owner, TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS))
 {
     Native().OnScroll = [this] { Notify(); };
-    SetMax(10);
-    SetLineSize(1);
-    SetPageSize(2);
+    SetDefaults();
     UpdateTicks();
 }
 

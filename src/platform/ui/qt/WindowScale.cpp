@@ -1,4 +1,4 @@
-#include "platform/ui/WindowScale.h"
+#include "platform/ui/qt/WindowScale.h"
 
 #include <cmath>
 

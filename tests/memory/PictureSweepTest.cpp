@@ -1,0 +1,125 @@
+// Every allocation that start-up and each event make, failed one at a
+// time: a run either gives the pictures of a run without failures or
+// fails with "Out of memory" and leaves its pictures as they were (at
+// start-up: the pictures before it loaded, the one that failed empty, the
+// rest absent); the effects then run on whatever is left.
+
+#include "memory/SweepPictures.h"
+
+#include "support/FailingAllocation.h"
+
+#include "effects/Random.h"
+#include "platform/graphics/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <new>
+
+namespace vell::test {
+namespace {
+
+struct TShapes {
+    std::array<std::string, 4> Pictures;
+    friend bool operator==(const TShapes&, const TShapes&) = default;
+};
+
+TShapes ShapesOf(const TPictureSet& set)
+{
+    return {{Shape(set.Landscape), Shape(set.Leafs), Shape(set.Work), Shape(set.Lens)}};
+}
+
+class PictureSweep : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteSweepPictures(Dir.Path());
+        Files = {os::Utf8FromPath(Dir.Path() / "landscape.bmp"), os::Utf8FromPath(Dir.Path() / "leafs.bmp"),
+                 os::Utf8FromPath(Dir.Path() / "lens.bmp")};
+    }
+    TPictureSet Loaded() const
+    {
+        TPictureSet set;
+        LoadPictureSet(set, Files);
+        return set;
+    }
+    TempDir Dir;
+    TPictureFiles Files;
+};
+
+TEST_F(PictureSweep, StartUpLoadsAllOrNothingAtEveryFailedAllocation)
+{
+    const TShapes whole = ShapesOf(Loaded());
+    const std::int64_t points = EveryAllocationFailed([&](std::int64_t failAt) {
+        SCOPED_TRACE(failAt);
+        TPictureSet set;
+        TArmedAllocations armed(failAt);
+        std::string failedFile;
+        try {
+            LoadPictureSet(set, Files);
+        } catch (const EOutOfMemory& error) {
+            failedFile = error.FileName();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "failed with " << error.what();
+        }
+        const std::int64_t made = armed.Count();
+        const TShapes shapes = ShapesOf(set);
+        if (failedFile.empty()) {
+            EXPECT_EQ(shapes, whole);
+        } else {
+            // The failure stops at the picture it names: those before it
+            // are whole, it is empty, the others were never made.
+            const std::string names[] = {Files.Landscape, Files.Leafs, Files.Landscape, Files.Lens};
+            std::size_t k = 0;
+            while (k < 3 && shapes.Pictures[k] == whole.Pictures[k])
+                ++k;
+            // Empty, or absent when making the picture itself failed.
+            EXPECT_TRUE(shapes.Pictures[k] == "empty" || shapes.Pictures[k] == "absent") << k;
+            EXPECT_EQ(names[k], failedFile) << k;
+            for (std::size_t later = k + 1; later < 4; ++later)
+                EXPECT_EQ(shapes.Pictures[later], "absent") << later;
+        }
+        RunEveryKind(set);
+        return made;
+    });
+    EXPECT_GT(points, 0);
+    std::printf("start-up: %lld allocation points, every one failed\n", static_cast<long long>(points));
+}
+
+// Each event on the loaded pictures, its allocations failed in turn: Work
+// and the random state stay as they were, or come out as vell-replay
+// makes them.
+TEST_F(PictureSweep, EachEventGivesItsPictureOrLeavesWorkAsItWas)
+{
+    for (const TSweepEvent& sweep : SweepEvents) {
+        SCOPED_TRACE(sweep.Name);
+        const TBytes expected = ReplayedBytes(Dir.Path(), {sweep.Argument}, std::string(sweep.Name) + ".bmp");
+        const std::int64_t points = EveryAllocationFailed([&](std::int64_t failAt) {
+            SCOPED_TRACE(failAt);
+            TPictureSet set = Loaded();
+            RandSeed = 0;
+            const std::string before = Shape(set.Work);
+            TArmedAllocations armed(failAt);
+            bool failed = false;
+            try {
+                RunEvent(set, sweep.Event);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            const std::int64_t made = armed.Count();
+            if (failed) {
+                EXPECT_EQ(Shape(set.Work), before);
+                EXPECT_EQ(RandSeed, 0u);
+            } else {
+                EXPECT_EQ(EncodeBmp(set.Work->Store()), expected);
+            }
+            RunEveryKind(set);
+            return made;
+        });
+        EXPECT_GE(points, 0);
+        std::printf("%s: %lld allocation points, every one failed\n", sweep.Name, static_cast<long long>(points));
+    }
+}
+
+} // namespace
+} // namespace vell::test
