@@ -1,10 +1,10 @@
 #include "replay/ReplayOptions.h"
 
-#include "replay/OutputSystem.h"
-#include "replay/ReplayMessages.h"
-#include "replay/UsageError.h"
+#include "platform/files/OutputSystem.h"
 #include "platform/system/Utf8Path.h"
 #include "platform/threads/WorkerPool.h"
+#include "replay/ReplayMessages.h"
+#include "replay/UsageError.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,16 +1,16 @@
 // vell-replay: the window's events replayed on BMP files, headless.
 
+#include "platform/files/OutputSystem.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"
 #include "platform/system/ErrorOutput.h"
+#include "platform/system/Interrupt.h"
 #include "replay/ExitStatus.h"
-#include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
-#include "replay/OutputSystem.h"
-#include "replay/RunReplay.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayOptions.h"
+#include "replay/RunReplay.h"
 #include "replay/UsageError.h"
 #include "replay/Version.h"
 
@@ -43,7 +43,7 @@ void ToStderr(std::string_view text)
 
 int main(int argc, char** argv)
 {
-    LetWritesFailPastLimits();
+    vell::os::LetWritesFailPastLimits();
 
     const std::vector<std::string> args = vell::os::Arguments(argc, argv);
     TReplayOptions options;
@@ -70,9 +70,9 @@ int main(int argc, char** argv)
     }
 
     try {
-        RunReplay(options, os::IsTerminal(os::StandardError()) ? TProgress::TSink(ToStderr) : TProgress::TSink());
-    } catch (const EInterrupted& interrupt) {
-        EndAsBy(interrupt.Signal());
+        RunReplay(options, vell::os::IsTerminal(vell::os::StandardError()) ? TProgress::TSink(ToStderr) : TProgress::TSink());
+    } catch (const vell::os::EInterrupted& interrupt) {
+        vell::os::EndAsBy(interrupt.Signal());
     } catch (const vell::Exception& error) {
         return Fail(error.Message(), exitstatus::Failure);
     } catch (const std::bad_alloc&) {

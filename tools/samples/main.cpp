@@ -1,15 +1,15 @@
 // vell-samples DIR: writes the three pictures the window loads into DIR.
 #include "picture/PictureSet.h"
+#include "platform/files/FileError.h"
+#include "platform/files/OutputSystem.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"
 #include "platform/system/ErrorOutput.h"
+#include "platform/system/Interrupt.h"
 #include "platform/system/Utf8Path.h"
-#include "replay/FileError.h"
-#include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
-#include "replay/OutputSystem.h"
 #include "replay/ReplayMessages.h"
 #include "samples/Samples.h"
 
@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     }
 
     try {
-        if (const std::error_code error = os::MakeFolders(*directory))
-            throw FileError(messages::CannotCreateFolder, *directory, error, vell::TFault::FileCreate);
+        if (const std::error_code error = vell::os::MakeFolders(*directory))
+            throw vell::FileError(messages::CannotCreateFolder, *directory, error, vell::TFault::FileCreate);
         // The names the window looks for.
         const vell::TPictureFiles files;
         const struct {
@@ -89,8 +89,8 @@ int main(int argc, char** argv)
                 vell::os::Utf8FromPath(vell::os::PathFromUtf8(*directory) / vell::os::PathFromUtf8(picture.Name));
             WriteOutput(path, vell::EncodeBmp(picture.Make()));
         }
-    } catch (const EInterrupted& interrupt) {
-        EndAsBy(interrupt.Signal());
+    } catch (const vell::os::EInterrupted& interrupt) {
+        vell::os::EndAsBy(interrupt.Signal());
     } catch (const vell::Exception& error) {
         return Fail(error.Message(), 1);
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,7 @@
-#include "replay/OutputSystem.h"
+#include "platform/files/OutputSystem.h"
 
-#include "replay/AtomicFile.h"
-#include "replay/FileError.h"
-#include "replay/FileSink.h"
+#include "platform/files/FileError.h"
+#include "platform/files/TemporaryPattern.h"
 
 #include "platform/graphics/Messages.h"
 #include "platform/system/win32/WideText.h"
@@ -14,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace vell::replay::os {
+namespace vell::os {
 
 namespace {
 
@@ -306,4 +305,4 @@ const std::string_view OutputHelp =
                     written straight through; "-" is standard output
 )";
 
-} // namespace vell::replay::os
+} // namespace vell::os

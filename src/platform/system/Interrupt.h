@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace vell::replay {
+namespace vell::os {
 
 // How the process meets the signals (on Windows, the console events) that
 // would end it. One form per system: posix/, win32/.
@@ -38,4 +38,4 @@ void StopIfInterrupted();
 // or a service manager sees what ended it.
 [[noreturn]] void EndAsBy(int signal);
 
-} // namespace vell::replay
+} // namespace vell::os

@@ -1,9 +1,8 @@
-#include "replay/OutputSystem.h"
+#include "platform/files/OutputSystem.h"
 
-#include "replay/AtomicFile.h"
-#include "replay/FileError.h"
-#include "replay/FileSink.h"
-#include "replay/Interrupt.h"
+#include "platform/files/FileError.h"
+#include "platform/files/TemporaryPattern.h"
+#include "platform/system/Interrupt.h"
 
 #include "platform/graphics/Messages.h"
 #include "platform/system/Utf8Path.h"
@@ -20,7 +19,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-namespace vell::replay::os {
+namespace vell::os {
 
 namespace {
 
@@ -230,4 +229,4 @@ const std::string_view OutputHelp =
                     written straight through; "-" is standard output
 )";
 
-} // namespace vell::replay::os
+} // namespace vell::os

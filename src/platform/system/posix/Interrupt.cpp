@@ -1,10 +1,10 @@
-#include "replay/Interrupt.h"
+#include "platform/system/Interrupt.h"
 
 #include <csignal>
 
 #include <unistd.h>
 
-namespace vell::replay {
+namespace vell::os {
 
 namespace {
 
@@ -57,4 +57,4 @@ void EndAsBy(int signal)
     ::_exit(128 + signal);
 }
 
-} // namespace vell::replay
+} // namespace vell::os

@@ -1,10 +1,10 @@
-#include "replay/Interrupt.h"
+#include "platform/system/Interrupt.h"
 
 #include "platform/system/win32/WindowsApi.h"
 
 #include <atomic>
 
-namespace vell::replay {
+namespace vell::os {
 
 namespace {
 
@@ -71,4 +71,4 @@ void EndAsBy(int /*event*/)
     ::ExitProcess(ConsoleEventExit);
 }
 
-} // namespace vell::replay
+} // namespace vell::os

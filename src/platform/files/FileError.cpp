@@ -1,12 +1,12 @@
-#include "replay/FileError.h"
+#include "platform/files/FileError.h"
 
 #include <string>
 
-namespace vell::replay {
+namespace vell {
 
 Exception FileError(std::string_view Pattern, std::string_view FileName, std::error_code Error, TFault Fault)
 {
     return Exception(FormatMessage(Pattern, FileName) + ": " + Error.message(), Fault);
 }
 
-} // namespace vell::replay
+} // namespace vell

@@ -12,7 +12,7 @@
 // system (posix/, win32/); names are UTF-8, and each call that fails throws
 // FileError naming the file as the user gave it (`Shown`) or returns the
 // system's reason.
-namespace vell::replay::os {
+namespace vell::os {
 
 // An open file: a descriptor on POSIX, a HANDLE on Windows.
 using TFile = std::intptr_t;
@@ -70,4 +70,4 @@ std::error_code MakeFolders(const std::string& Name);
 // this system and what the output does with each.
 extern const std::string_view OutputHelp;
 
-} // namespace vell::replay::os
+} // namespace vell::os
