@@ -1,6 +1,7 @@
 #include "platform/files/OutputSystem.h"
 
 #include "platform/files/FileError.h"
+#include "platform/files/posix/DescriptorLinks.h"
 #include "platform/files/TemporaryPattern.h"
 #include "platform/system/Interrupt.h"
 
@@ -14,9 +15,7 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace vell::os {
@@ -25,7 +24,7 @@ namespace {
 
 // As many links as the kernel follows in one path before ELOOP.
 constexpr int MaxLinks = 40;
-// Where pathconf has no answer: the limit of every common Linux file system.
+// Where pathconf has no answer: the limit of every common file system.
 constexpr std::size_t UsualNameMax = 255;
 
 std::error_code Reason(int error) noexcept
@@ -36,33 +35,6 @@ std::error_code Reason(int error) noexcept
 [[noreturn]] void CannotCreate(const std::string& shown, int error)
 {
     throw FileError(vell::messages::FCreateError, shown, Reason(error), TFault::FileCreate);
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& file)
-{
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
-// /dev/stdout, /dev/fd/N and /proc/self/fd/N name an open file rather than
-// a place in a folder: their link text cannot be followed by name.
-bool InDescriptorFolder(const std::filesystem::path& link)
-{
-    struct statfs fs {};
-    return ::statfs(FolderOf(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
-}
-
-// The descriptor such a link stands for, when it is one of this process's:
-// written as it is, it keeps the offset and the append mode the caller gave
-// it, and needs no permission to open the file again.
-int OwnDescriptor(const std::filesystem::path& link)
-{
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::canonical(FolderOf(link), error);
-    const std::string number = link.filename().string();
-    if (error || folder != std::filesystem::path("/proc") / std::to_string(::getpid()) / "fd" || number.empty() ||
-        number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    return std::stoi(number);
 }
 
 // mkstemp makes the file readable by its owner alone. A file that replaces
@@ -117,15 +89,6 @@ std::size_t WriteSome(TFile file, std::span<const std::uint8_t> bytes, std::erro
     else if (written == 0 && !bytes.empty())
         error = Reason(ENOSPC);
     return written > 0 ? static_cast<std::size_t>(written) : 0;
-}
-
-void SendToDisk(TFile file, std::uint64_t waitFrom, std::uint64_t start, std::uint64_t end) noexcept
-{
-    const auto fd = static_cast<int>(file);
-    (void)::sync_file_range(fd, static_cast<off64_t>(start), static_cast<off64_t>(end - start), SYNC_FILE_RANGE_WRITE);
-    if (start > waitFrom)
-        (void)::sync_file_range(fd, static_cast<off64_t>(waitFrom), static_cast<off64_t>(start - waitFrom),
-                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
 }
 
 std::error_code FlushToDisk(TFile file) noexcept
