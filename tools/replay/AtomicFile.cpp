@@ -4,7 +4,6 @@
 #include "platform/files/OutputSystem.h"
 #include "platform/system/Interrupt.h"
 #include "replay/FileSink.h"
-#include "replay/ReplayMessages.h"
 
 #include "platform/graphics/Messages.h"
 
@@ -63,7 +62,7 @@ void WriteFileAtomically(const std::string& Target, const std::string& Shown, co
     // The last moment at which an interrupt leaves the old file in place.
     os::StopIfInterrupted();
     if (const std::error_code error = os::PutInPlace(temporary.Path(), Target))
-        throw FileError(vell::messages::FCreateError, Shown, error, TFault::FileCreate);
+        throw FileError(messages::FCreateError, Shown, error, TFault::FileCreate);
     temporary.Keep();
     // The result is complete and in place: a folder that cannot be synced,
     // or no memory left for its name, is no failure of the run.

@@ -1,8 +1,8 @@
 #include "replay/FileSink.h"
 
 #include "platform/files/FileError.h"
+#include "platform/graphics/Messages.h"
 #include "platform/system/Interrupt.h"
-#include "replay/ReplayMessages.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileError.h"
 #include "platform/files/OutputSystem.h"
+#include "platform/graphics/Messages.h"
 #include "platform/system/Interrupt.h"
 #include "replay/AtomicFile.h"
 #include "replay/FileSink.h"

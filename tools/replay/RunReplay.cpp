@@ -76,7 +76,7 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
     } catch (const std::bad_alloc&) {
         // As a picture that cannot be read is named, so is the output.
         throw Exception(FormatMessage(messages::CannotWrite, ShownName(Options.Out)) + ": " +
-                            std::string(vell::messages::OutOfMemory),
+                            std::string(messages::OutOfMemory),
                         TFault::Write);
     }
 }

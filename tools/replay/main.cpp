@@ -28,7 +28,7 @@ using namespace vell::replay;
 int Fail(std::string_view message, int status)
 {
     // In pieces: after a failed allocation there may be no room for a line.
-    vell::os::WriteToStandardError(messages::Prefix);
+    vell::os::WriteToStandardError(vell::messages::Prefix);
     vell::os::WriteToStandardError(message);
     vell::os::WriteToStandardError("\n");
     return status;

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
             std::printf("vell-samples %s\n", VELL_VERSION);
             return 0;
         } else if (!namesOnly && arg.size() > 1 && arg.starts_with('-')) {
-            Fail(vell::FormatMessage(messages::UnknownOption, arg), 2);
+            Fail(vell::FormatMessage(vell::messages::UnknownOption, arg), 2);
             vell::os::WriteToStandardError(Usage);
             return 2;
         } else {
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
 
     try {
         if (const std::error_code error = vell::os::MakeFolders(*directory))
-            throw vell::FileError(messages::CannotCreateFolder, *directory, error, vell::TFault::FileCreate);
+            throw vell::FileError(vell::messages::CannotCreateFolder, *directory, error, vell::TFault::FileCreate);
         // The names the window looks for.
         const vell::TPictureFiles files;
         const struct {

@@ -34,7 +34,7 @@ std::error_code Reason(int error) noexcept
 
 [[noreturn]] void CannotCreate(const std::string& shown, int error)
 {
-    throw FileError(vell::messages::FCreateError, shown, Reason(error), TFault::FileCreate);
+    throw FileError(messages::FCreateError, shown, Reason(error), TFault::FileCreate);
 }
 
 // mkstemp makes the file readable by its owner alone. A file that replaces

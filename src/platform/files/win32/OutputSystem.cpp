@@ -41,7 +41,7 @@ HANDLE AsHandle(TFile file) noexcept
 
 [[noreturn]] void CannotCreate(const std::string& shown, std::error_code error)
 {
-    throw FileError(vell::messages::FCreateError, shown, error, TFault::FileCreate);
+    throw FileError(messages::FCreateError, shown, error, TFault::FileCreate);
 }
 
 std::error_code AccessDenied() noexcept
