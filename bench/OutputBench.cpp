@@ -7,7 +7,7 @@
 #include "support/RatioReporter.h"
 
 #include "platform/files/OutputSystem.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/PixelStore.h"
 #include "replay/OutputFile.h"
 

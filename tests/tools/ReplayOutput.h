@@ -9,7 +9,7 @@
 #include "support/BmpBytes.h"
 
 #include "platform/files/TemporaryPattern.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/system/Utf8Path.h"
 #include "samples/Samples.h"
 

@@ -2,7 +2,7 @@
 
 #include "picture/PictureSet.h"
 #include "platform/threads/WorkerPool.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "replay/OutputFile.h"

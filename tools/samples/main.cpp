@@ -2,7 +2,7 @@
 #include "picture/PictureSet.h"
 #include "platform/files/FileError.h"
 #include "platform/files/OutputSystem.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PixelFormat.h"
+#include "platform/graphics/PixelFormat.h"
 
 #include <cstdint>
 

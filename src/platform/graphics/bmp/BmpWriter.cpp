@@ -2,7 +2,7 @@
 
 #include "BmpFormat.h"
 #include "ByteWriter.h"
-#include "Exceptions.h"
+#include "platform/graphics/Exceptions.h"
 
 #include <algorithm>
 #include <limits>

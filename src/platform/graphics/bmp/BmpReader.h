@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ByteSource.h"
-#include "PixelStore.h"
+#include "platform/graphics/PixelStore.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "ByteSource.h"
 
-#include "Exceptions.h"
+#include "platform/graphics/Exceptions.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "BmpFormat.h"
 #include "ByteCursor.h"
-#include "Exceptions.h"
+#include "platform/graphics/Exceptions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "ByteCursor.h"
 
-#include "Exceptions.h"
+#include "platform/graphics/Exceptions.h"
 
 namespace vell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PixelStore.h"
+#include "platform/graphics/PixelStore.h"
 
 #include <cstdint>
 #include <functional>
