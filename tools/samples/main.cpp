@@ -58,7 +58,7 @@ int main(int argc, char** argv)
             std::printf("vell-samples %s\n", VELL_VERSION);
             return 0;
         } else if (!namesOnly && arg.size() > 1 && arg.starts_with('-')) {
-            Fail(vell::FormatMessage(vell::messages::UnknownOption, arg), 2);
+            Fail(vell::FillMessage(vell::messages::UnknownOption, arg), 2);
             vell::os::WriteToStandardError(Usage);
             return 2;
         } else {

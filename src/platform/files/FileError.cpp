@@ -6,7 +6,7 @@ namespace vell {
 
 Exception FileError(std::string_view Pattern, std::string_view FileName, std::error_code Error, TFault Fault)
 {
-    return Exception(FormatMessage(Pattern, FileName) + ": " + Error.message(), Fault);
+    return Exception(FillMessage(Pattern, FileName) + ": " + Error.message(), Fault);
 }
 
 } // namespace vell
