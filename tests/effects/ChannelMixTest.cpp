@@ -4,10 +4,10 @@
 #include "support/KernelSetTest.h"
 #include "support/Pictures.h"
 
-#include "effects/MixCorrections.h"
-#include "effects/Extended.h"
 #include "effects/Kernels.h"
 #include "effects/LeafBlend.h"
+#include "effects/mix/Extended.h"
+#include "effects/mix/MixCorrections.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>

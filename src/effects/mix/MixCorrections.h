@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/MixDiagonals.h"
-#include "effects/MixRounding.h"
+#include "effects/mix/MixDiagonals.h"
+#include "effects/mix/MixRounding.h"
 #include "effects/TintFade.h"
 
 #include <array>

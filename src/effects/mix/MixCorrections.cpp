@@ -1,6 +1,6 @@
-#include "effects/MixCorrections.h"
+#include "effects/mix/MixCorrections.h"
 
-#include "effects/Extended.h"
+#include "effects/mix/Extended.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "effects/MixRounding.h"
+#include "effects/mix/MixRounding.h"
 
-#include "effects/Extended.h"
+#include "effects/mix/Extended.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "effects/Extended.h"
+#include "effects/mix/Extended.h"
 
 #include <bit>
 
