@@ -1,6 +1,8 @@
 // The integer emulation of the 64-bit-significand arithmetic against the
 // hardware's own, where the compiler's long double is that format (x87).
 
+#include "support/ExtendedForms.h"
+
 #include "effects/mix/Extended.h"
 
 #include <gtest/gtest.h>

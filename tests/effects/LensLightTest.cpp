@@ -1,7 +1,7 @@
+#include "support/ExtendedForms.h"
 #include "support/Pictures.h"
 
 #include "effects/LensLight.h"
-#include "effects/mix/Extended.h"
 #include "effects/Random.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The compact forms of the blend's corrections against the extended-precision
 // definition, over every whole sum at every position.
 
-#include "effects/mix/Extended.h"
+#include "support/ExtendedForms.h"
+
 #include "effects/mix/MixCorrections.h"
 #include "effects/TintFade.h"
 

@@ -121,18 +121,4 @@ TWeights Weights(std::int32_t position) noexcept
             Multiply(FromInteger(static_cast<std::uint64_t>(100 - position)), Hundredth)};
 }
 
-std::uint8_t Mix(std::uint8_t a, std::uint8_t b, std::int32_t position) noexcept
-{
-    const TWeights w = Weights(position);
-    const TExtended t1 = Multiply(FromInteger(a), w.First);
-    const TExtended t2 = Multiply(FromInteger(b), w.Second);
-    return static_cast<std::uint8_t>(Truncate(Add(t1, t2)));
-}
-
-std::uint8_t Light(std::uint8_t d, std::uint8_t l) noexcept
-{
-    const TExtended product = FromInteger(std::uint64_t{255u - d} * l);
-    return static_cast<std::uint8_t>(Truncate(Add(FromInteger(d), Multiply(product, Reciprocal255))));
-}
-
 } // namespace vell::extended

@@ -23,8 +23,6 @@ std::uint64_t Truncate(TExtended X) noexcept;
 
 // The extended number nearest to 0.01, 0.24 of a unit in the last place below it.
 inline constexpr TExtended Hundredth{0xA3D70A3D70A3D70AULL, -70};
-// The extended number nearest to 1/255, just above it.
-inline constexpr TExtended Reciprocal255{0x8080808080808081ULL, -71};
 
 // The slider effects' weights at a position 0..100: P x c for the first
 // picture and (100 - P) x c for the second, c the extended hundredth, each
@@ -33,12 +31,5 @@ struct TWeights {
     TExtended First, Second;
 };
 TWeights Weights(std::int32_t Position) noexcept;
-
-// The slider effects' channel mix: trunc(a x (P x c) + b x ((100 - P) x c)),
-// each step rounded on its own.
-std::uint8_t Mix(std::uint8_t A, std::uint8_t B, std::int32_t Position) noexcept;
-
-// The lens light in its floating-point form: trunc(d + ((255 - d) x l) x k).
-std::uint8_t Light(std::uint8_t D, std::uint8_t L) noexcept;
 
 } // namespace vell::extended
