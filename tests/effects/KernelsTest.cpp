@@ -1,7 +1,7 @@
 // The effects' table of kernels for each kernel set.
 
 #include "effects/Kernels.h"
-#include "platform/graphics/RowKernels.h"
+#include "platform/ui/rows/RowKernels.h"
 #include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>

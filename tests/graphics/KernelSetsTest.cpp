@@ -1,7 +1,7 @@
 // Which kernel set the effects and the window's rows run.
 
 #include "platform/graphics/KernelSets.h"
-#include "platform/graphics/RowKernels.h"
+#include "platform/ui/rows/RowKernels.h"
 #include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/RowKernels.h"
+#include "platform/ui/rows/RowKernels.h"
 
 namespace vell::avx2 {
 

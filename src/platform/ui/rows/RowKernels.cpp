@@ -1,6 +1,6 @@
-#include "platform/graphics/RowKernels.h"
+#include "platform/ui/rows/RowKernels.h"
 
-#include "platform/graphics/x86/RowKernelsAvx2.h"
+#include "platform/ui/rows/x86/RowKernelsAvx2.h"
 
 namespace vell {
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/x86/RowKernelsAvx2.h"
+#include "platform/ui/rows/x86/RowKernelsAvx2.h"
 
 #include <immintrin.h>
 

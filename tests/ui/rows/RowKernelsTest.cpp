@@ -1,5 +1,5 @@
-#include "platform/graphics/RowKernels.h"
 #include "platform/graphics/Stretch.h"
+#include "platform/ui/rows/RowKernels.h"
 #include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>
