@@ -21,6 +21,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/window.sh"
 # shellcheck source=lib/display.sh
 . "$root/scripts/lib/display.sh"
+# shellcheck source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 build=${VELL_BUILD_DIR:-$root/build}
 shots=""
 if [ "${1:-}" = "--shots" ]; then
@@ -42,8 +44,7 @@ finish() {
   if [ -n "${VELL_E2E_KEEP:-}" ]; then echo "e2e-wayland: kept $work" >&2; else rm -rf "$work"; fi
 }
 trap finish EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+qt_runtime_dir "$work"
 "$build/tools/vell-samples" "$work/pictures"
 # A black desktop without panel or animations, so that the window shows at
 # once and alone.
@@ -60,7 +61,6 @@ close-animation=none
 focus-animation=none
 INI
 
-fail() { echo "e2e-wayland: $*" >&2; exit 1; }
 # until TRIES COMMAND...: runs COMMAND every tenth of a second until it succeeds.
 until_ok() {
   local tries=$1; shift
