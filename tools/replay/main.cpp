@@ -12,7 +12,7 @@
 #include "replay/ReplayOptions.h"
 #include "replay/RunReplay.h"
 #include "replay/UsageError.h"
-#include "replay/Version.h"
+#include "tools/Version.h"
 
 #include <cstdio>
 #include <exception>
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             std::fwrite(help.data(), 1, help.size(), stdout);
         }
         else
-            std::printf("vell-replay %.*s\n", static_cast<int>(Version.size()), Version.data());
+            std::printf("vell-replay %.*s\n", static_cast<int>(vell::tools::Version.size()), vell::tools::Version.data());
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exitstatus::Success : exitstatus::Failure;
     }
     // Refused before the pictures are read, as a wrong command line is.
