@@ -33,6 +33,7 @@ wine_start "$build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows --parallel "$jobs"
+say_retried "$build/Testing/Temporary/LastTest.log"
 # A console case skips itself where Wine shows no console; not here.
 ! grep -q "no console with a screen" "$build/Testing/Temporary/LastTest.log" ||
   fail "Wine made no console with a screen: the console cases were skipped"
