@@ -155,7 +155,8 @@ key shift+Tab space
 expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
 # Every size change draws the whole picture at the new size: maximised,
 # restored, grown and shrunk.
-for size in maximise restore "600 500" "300 250" "457 402"; do
+read -r _ _ form_w form_h <<<"$(layout_bounds Form)"
+for size in maximise restore "600 500" "300 250" "$form_w $form_h"; do
   # shellcheck disable=SC2086 # "WIDTH HEIGHT"
   check wine "$probe" size $size
   # With no window manager here, Wine's X window keeps its size on a
