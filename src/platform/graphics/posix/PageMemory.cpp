@@ -40,8 +40,11 @@ std::uint8_t* MapPages(std::size_t size)
     const std::size_t length = MappedLength(size);
     std::uint8_t* const bytes = MapAligned(length);
     // Only a hint: a kernel without transparent huge pages refuses it, and
-    // the store works the same on ordinary pages.
+    // the store works the same on ordinary pages. Linux's own; other
+    // systems give large mappings large pages of their own accord or not.
+#ifdef MADV_HUGEPAGE
     (void)::madvise(bytes, length, MADV_HUGEPAGE);
+#endif
     return bytes;
 }
 
