@@ -13,6 +13,7 @@
 #include "effects/LensLight.h"
 #include "effects/Noise.h"
 #include "effects/Kernels.h"
+#include "effects/Stores.h"
 #include "platform/graphics/PageSize.h"
 #include "platform/threads/WorkerPool.h"
 #include "effects/Random.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -368,9 +370,10 @@ TPictures& PicturesOnPages(std::int64_t small)
     return *pictures;
 }
 
-// Runs Pass with Floor timed beside each of its passes.
+// Runs Pass over Pixels with Floor timed beside each of its passes.
 template <typename TPass, typename TFloor>
-void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor)
+void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor,
+                        std::int64_t pixels = std::int64_t{3840} * 2160)
 {
     using clock = std::chrono::steady_clock;
     clock::duration floorTime{};
@@ -384,7 +387,7 @@ void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor)
     }
     state.counters[AlongsideCounter] =
         std::chrono::duration<double>(floorTime).count() / static_cast<double>(state.iterations());
-    SetPixels(state, std::int64_t{3840} * 2160);
+    SetPixels(state, pixels);
 }
 
 void BM_LeafBlendOnPages(benchmark::State& state)
@@ -443,6 +446,59 @@ void AddPagesComparisons(std::vector<Comparison>& all)
     }
 }
 
+// The slider passes with their rows stored through the caches and
+// streamed past them, at sizes about the largest cache's, each with its
+// floor beside it; which way a pass takes by size rests on these.
+// range(0), range(1): size; range(2): 0 cached, 1 streamed.
+struct TStoresScope {
+    explicit TStoresScope(std::int64_t streamed)
+    {
+        effects::HoldStores(streamed ? effects::TStores::Streamed : effects::TStores::Cached);
+    }
+    ~TStoresScope() { effects::HoldStores(std::nullopt); }
+};
+
+void BM_LeafBlendStores(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    const TStoresScope stores(state.range(2));
+    WithFloorAlongside(
+        state, [&] { LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition); },
+        [&] { FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
+}
+
+void BM_TintFadeStores(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    const TStoresScope stores(state.range(2));
+    WithFloorAlongside(
+        state, [&] { TintFade(&p.Landscape, &p.Work, TintPosition); },
+        [&] { FloorReadOneWriteOne(p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
+}
+
+constexpr std::pair<int, int> StoresSizes[] = {{1920, 1080}, {2560, 1440}, {3840, 2160}};
+
+void SizesAndStores(benchmark::internal::Benchmark* b)
+{
+    for (const auto& [w, h] : StoresSizes)
+        for (const std::int64_t streamed : {0, 1})
+            b->Args({w, h, streamed});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void AddStoresComparisons(std::vector<Comparison>& all)
+{
+    for (const auto& [w, h] : StoresSizes)
+        for (const std::string pass : {"BM_LeafBlendStores/", "BM_TintFadeStores/"}) {
+            const std::string size = pass + std::to_string(w) + "/" + std::to_string(h);
+            all.push_back({size + "/0", ""});
+            all.push_back({size + "/1", ""});
+            all.push_back({size + "/1", size + "/0"});
+        }
+}
+
+BENCHMARK(BM_LeafBlendStores)->Apply(SizesAndStores);
+BENCHMARK(BM_TintFadeStores)->Apply(SizesAndStores);
 BENCHMARK(BM_LeafBlendOnPages)->Apply(PagesAndPositions);
 BENCHMARK(BM_TintFadeOnPages)->Apply(PagesAndPositions);
 BENCHMARK(BM_BlurOnPages)->Apply(Pages);
@@ -510,6 +566,7 @@ std::vector<Comparison> Comparisons()
     }
     all.push_back({"BM_LeafBlendAt/640/480/20", ""});
     AddPagesComparisons(all);
+    AddStoresComparisons(all);
     for (const std::string threads : {"1", "2", "4", "8"}) {
         const std::string at = "/3840/2160/" + threads + "/real_time";
         all.push_back({"BM_LeafBlendThreads" + at, "BM_ReadTwoWriteOne/3840/2160"});

@@ -4,9 +4,22 @@
 #include "effects/x86/Avx2Kernels.h"
 #include "effects/x86/Avx512Kernels.h"
 
+#if defined(VELL_AVX2_KERNELS) || defined(VELL_AVX512_KERNELS)
+#include <immintrin.h>
+#endif
+
 namespace vell::effects {
 
 namespace {
+
+#if defined(VELL_AVX2_KERNELS) || defined(VELL_AVX512_KERNELS)
+void FenceStreamedStores() noexcept
+{
+    _mm_sfence();
+}
+#else
+void FenceStreamedStores() noexcept {}
+#endif
 
 // Null where the build does not hold the set; only then are its kernels
 // named.
@@ -15,7 +28,11 @@ const TKernels* Avx2Kernels() noexcept
     if constexpr (BuildHolds(TKernelSet::Avx2)) {
         // Sixteen rows a stretch, one lane each of a wavefront that runs
         // each row a pixel behind the one above it.
-        static constexpr TKernels kernels{TKernelSet::Avx2, {avx2::MixRow}, {avx2::TintRow}, {16, avx2::BlurStretch}};
+        static constexpr TKernels kernels{TKernelSet::Avx2,
+                                          {avx2::MixRow, avx2::StreamedMixRow},
+                                          {avx2::TintRow, avx2::StreamedTintRow},
+                                          {16, avx2::BlurStretch},
+                                          FenceStreamedStores};
         return &kernels;
     } else {
         return nullptr;
@@ -26,8 +43,11 @@ const TKernels* Avx512Kernels() noexcept
 {
     if constexpr (BuildHolds(TKernelSet::Avx512)) {
         // Thirty-two rows a stretch, a 16-bit lane each.
-        static constexpr TKernels kernels{
-            TKernelSet::Avx512, {avx512::MixRow}, {avx512::TintRow}, {32, avx512::BlurStretch}};
+        static constexpr TKernels kernels{TKernelSet::Avx512,
+                                          {avx512::MixRow, avx512::StreamedMixRow},
+                                          {avx512::TintRow, avx512::StreamedTintRow},
+                                          {32, avx512::BlurStretch},
+                                          FenceStreamedStores};
         return &kernels;
     } else {
         return nullptr;

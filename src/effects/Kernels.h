@@ -12,17 +12,29 @@ namespace vell::effects {
 class TMixCorrections;
 struct TTintCorrections;
 
+// How a pass's rows reach memory: through the caches, or streamed past
+// them (where the set can), for pictures too large to stay there.
+enum class TStores { Cached, Streamed };
+
 // The blend's inner loop: Out[i] := mix(A[i], B[i]) at the corrections'
 // position, for Count channel bytes.
 struct TBlendKernels {
-    void (*Row)(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
-                const TMixCorrections& Corrections) noexcept;
+    using TRow = void (*)(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
+                          const TMixCorrections& Corrections) noexcept;
+    TRow Row;
+    TRow StreamedRow;
+
+    TRow For(TStores Stores) const noexcept { return Stores == TStores::Streamed ? StreamedRow : Row; }
 };
 
 // The tint's: the same with B a row of the tint colour.
 struct TTintKernels {
-    void (*Row)(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
-                const TTintCorrections& Corrections) noexcept;
+    using TRow = void (*)(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
+                          const TTintCorrections& Corrections) noexcept;
+    TRow Row;
+    TRow StreamedRow;
+
+    TRow For(TStores Stores) const noexcept { return Stores == TStores::Streamed ? StreamedRow : Row; }
 };
 
 // The rows one pixel row of the blur reads and writes. Above in Work holds
@@ -66,6 +78,9 @@ struct TKernels {
     TBlendKernels Blend;
     TTintKernels Tint;
     TBlurKernels Blur;
+    // Run by each thread after its streamed rows, before it hands them on:
+    // streamed stores are not ordered with the thread's other stores.
+    void (*EndStreamedRows)() noexcept;
 
     std::string_view Name() const noexcept { return KernelSetName(Set); }
 };

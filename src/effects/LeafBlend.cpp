@@ -2,6 +2,7 @@
 
 #include "effects/Kernels.h"
 #include "effects/mix/MixCorrections.h"
+#include "effects/Stores.h"
 #include "picture/Rastrum.h"
 #include "platform/threads/WorkerPool.h"
 
@@ -18,15 +19,17 @@ void LeafBlend(const TRastrum* Leafs, const TRastrum* Landscape, TRastrum* Work,
     if (width <= 0 || height <= 0)
         return;
     const effects::TMixCorrections& corrections = effects::MixCorrectionsAt(Position);
-    const effects::TBlendKernels kernels = effects::ActiveKernels().Blend;
+    const effects::TKernels& kernels = effects::ActiveKernels();
     const auto count = static_cast<std::size_t>(width) * 3;
+    const auto row = kernels.Blend.For(effects::StoresFor(3 * count * static_cast<std::size_t>(height)));
     // Each band counts its rows down, walking memory forwards, since rows
     // are stored bottom-up. The work rows are taken untold and the picture
     // told once: a version moved on at every row, from every thread, kept
     // one cache line going back and forth between the cores.
     threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
-            kernels.Row(Leafs->Row(y), Landscape->Row(y), Work->PixelToChange(0, y), count, corrections);
+            row(Leafs->Row(y), Landscape->Row(y), Work->PixelToChange(0, y), count, corrections);
+        kernels.EndStreamedRows();
     });
     Work->PixelsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "effects/Kernels.h"
 #include "effects/mix/MixCorrections.h"
+#include "effects/Stores.h"
 #include "picture/Rastrum.h"
 #include "platform/threads/WorkerPool.h"
 
@@ -29,12 +30,14 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     }
     // Position is the landscape's share, so the landscape takes the first place.
     const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(Position);
-    const effects::TTintKernels kernels = effects::ActiveKernels().Tint;
+    const effects::TKernels& kernels = effects::ActiveKernels();
+    const auto row = kernels.Tint.For(effects::StoresFor(2 * count * static_cast<std::size_t>(height)));
     // Each band counts its rows down, walking memory forwards, since rows
     // are stored bottom-up; the work rows are taken untold, as the blend's.
     threads::ForBands(height, count, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = last - 1; y >= first; --y)
-            kernels.Row(Landscape->Row(y), tintRow.data(), Work->PixelToChange(0, y), count, corrections);
+            row(Landscape->Row(y), tintRow.data(), Work->PixelToChange(0, y), count, corrections);
+        kernels.EndStreamedRows();
     });
     Work->PixelsChanged();
 }

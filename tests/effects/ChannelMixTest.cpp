@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace vell::test {
 namespace {
 
@@ -149,12 +152,15 @@ TEST_P(MixPath, TintEqualsTheExtendedMixForEveryValueAndPosition)
     }
 }
 
-// Odd lengths and offsets reach every tail of the vector loops; the tint
-// row holds the tint colour's channel values in a random order.
+// Odd lengths and offsets reach every tail of the vector loops, and the
+// output's offsets every head that streamed rows store before they are
+// aligned; the tint row holds the tint colour's channel values in a random
+// order. The same rows computed in place give the same bytes.
 TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
 {
+    constexpr std::size_t size = 1100;
     std::mt19937 engine(7);
-    std::vector<std::uint8_t> a(999), b(999), tint(999), fast(999), portable(999);
+    std::vector<std::uint8_t> a(size), b(size), tint(size), fast(size), portable(size);
     for (auto& v : a)
         v = static_cast<std::uint8_t>(engine());
     for (auto& v : b)
@@ -163,17 +169,36 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
         v = tint::ChannelValues[engine() & 1u];
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
-    for (const int p : {1, 20, 33, 50, 99})
-        for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 998u}) {
-            const auto& corrections = effects::MixCorrectionsAt(p);
-            tested.Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);
-            reference.Blend.Row(a.data() + 1, b.data(), portable.data(), length, corrections);
-            ASSERT_EQ(fast, portable) << "blend, position " << p << " length " << length;
-            const auto& tintCorrections = effects::TintCorrectionsAt(p);
-            tested.Tint.Row(a.data() + 1, tint.data(), fast.data(), length, tintCorrections);
-            reference.Tint.Row(a.data() + 1, tint.data(), portable.data(), length, tintCorrections);
-            ASSERT_EQ(fast, portable) << "tint, position " << p << " length " << length;
-        }
+    // Against the portable kernel's bytes at Offset.
+    const auto inPlace = [&](auto row, const std::uint8_t* other, std::size_t length, std::size_t offset,
+                             const auto& corrections) {
+        std::vector<std::uint8_t> bytes(a.begin() + 1, a.end());
+        row(bytes.data(), other, bytes.data(), length, corrections);
+        tested.EndStreamedRows();
+        return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length),
+                          portable.begin() + static_cast<std::ptrdiff_t>(offset));
+    };
+    for (const effects::TStores stores : {effects::TStores::Cached, effects::TStores::Streamed})
+        for (const int p : {1, 20, 33, 50, 99})
+            for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 128u, 130u, 998u})
+                for (const std::size_t offset : {0u, 5u, 63u}) {
+                    const auto& corrections = effects::MixCorrectionsAt(p);
+                    const auto at = " position " + std::to_string(p) + " length " + std::to_string(length) +
+                                    " offset " + std::to_string(offset) +
+                                    (stores == effects::TStores::Streamed ? ", streamed" : ", cached");
+                    tested.Blend.For(stores)(a.data() + 1, b.data(), fast.data() + offset, length, corrections);
+                    tested.EndStreamedRows();
+                    reference.Blend.Row(a.data() + 1, b.data(), portable.data() + offset, length, corrections);
+                    ASSERT_EQ(fast, portable) << "blend," << at;
+                    ASSERT_TRUE(inPlace(tested.Blend.For(stores), b.data(), length, offset, corrections)) << "blend in place," << at;
+                    const auto& tintCorrections = effects::TintCorrectionsAt(p);
+                    tested.Tint.For(stores)(a.data() + 1, tint.data(), fast.data() + offset, length, tintCorrections);
+                    tested.EndStreamedRows();
+                    reference.Tint.Row(a.data() + 1, tint.data(), portable.data() + offset, length, tintCorrections);
+                    ASSERT_EQ(fast, portable) << "tint," << at;
+                    ASSERT_TRUE(inPlace(tested.Tint.For(stores), tint.data(), length, offset, tintCorrections))
+                        << "tint in place," << at;
+                }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MixPath, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);

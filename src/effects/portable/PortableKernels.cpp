@@ -2,6 +2,13 @@
 
 namespace vell::effects::portable {
 
-const TKernels Kernels{TKernelSet::Portable, {MixRow}, {TintRow}, {1, BlurStretch}};
+namespace {
+
+void NothingStreamed() noexcept {}
+
+} // namespace
+
+// The plain loops store through the caches whatever they are asked.
+const TKernels Kernels{TKernelSet::Portable, {MixRow, MixRow}, {TintRow, TintRow}, {1, BlurStretch}, NothingStreamed};
 
 } // namespace vell::effects::portable

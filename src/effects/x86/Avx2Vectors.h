@@ -22,6 +22,8 @@ struct TAvx2 {
 
     static TReg Load(const void* p) noexcept { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
     static void Store(void* p, TReg v) noexcept { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    // To memory past the caches; P aligned to Bytes.
+    static void Stream(void* p, TReg v) noexcept { _mm256_stream_si256(static_cast<__m256i*>(p), v); }
     // The register's bytes of row from At that lie before Limit, 0 for the
     // others, which are not read.
     static TReg LoadPart(const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) noexcept

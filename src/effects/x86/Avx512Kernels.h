@@ -10,6 +10,10 @@ void MixRow(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std
             const TMixCorrections& Corrections) noexcept;
 void TintRow(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
              const TTintCorrections& Corrections) noexcept;
+void StreamedMixRow(const std::uint8_t* A, const std::uint8_t* B, std::uint8_t* Out, std::size_t Count,
+                    const TMixCorrections& Corrections) noexcept;
+void StreamedTintRow(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
+                     const TTintCorrections& Corrections) noexcept;
 void BlurStretch(const TBlurStretch& Stretch) noexcept;
 
 } // namespace vell::effects::avx512

@@ -20,6 +20,8 @@ struct TAvx512 {
 
     static TReg Load(const void* p) noexcept { return _mm512_loadu_si512(p); }
     static void Store(void* p, TReg v) noexcept { _mm512_storeu_si512(p, v); }
+    // To memory past the caches; P aligned to Bytes.
+    static void Stream(void* p, TReg v) noexcept { _mm512_stream_si512(static_cast<__m512i*>(p), v); }
     // A masked load, which reads none of the bytes it leaves out.
     static TReg LoadPart(const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) noexcept
     {

@@ -7,13 +7,25 @@ namespace vell::effects::avx512 {
 void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
             const TMixCorrections& corrections) noexcept
 {
-    x86::MixRowOf<x86::TAvx512>(a, b, out, count, corrections);
+    x86::MixRowOf<x86::TAvx512>(a, b, out, count, corrections, TStores::Cached);
+}
+
+void StreamedMixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
+                    const TMixCorrections& corrections) noexcept
+{
+    x86::MixRowOf<x86::TAvx512>(a, b, out, count, corrections, TStores::Streamed);
 }
 
 void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
              const TTintCorrections& corrections) noexcept
 {
-    x86::TintRowOf<x86::TAvx512>(a, tint, out, count, corrections);
+    x86::TintRowOf<x86::TAvx512>(a, tint, out, count, corrections, TStores::Cached);
+}
+
+void StreamedTintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                     const TTintCorrections& corrections) noexcept
+{
+    x86::TintRowOf<x86::TAvx512>(a, tint, out, count, corrections, TStores::Streamed);
 }
 
 } // namespace vell::effects::avx512

@@ -37,6 +37,37 @@ inline void FetchAhead(const std::uint8_t* input, std::size_t i) noexcept
     _mm_prefetch(reinterpret_cast<const char*>(input + i + FetchDistance), _MM_HINT_T0);
 }
 
+// Stores VectorAt(i) at Out + i for every whole step of a row of Count
+// bytes and returns the bytes done; the rest is the caller's. Streamed,
+// the steps go to memory past the caches: an ordinary store reads each
+// line before filling it, which on pictures too large to stay in the
+// caches is a third more traffic for the blend and half again for the
+// tint. Streamed stores must be aligned, so the first step is stored as it
+// is and the steps from the first aligned one are streamed; both are taken
+// before either is stored, so that the overlap is right even where Out is
+// one of the inputs.
+template <class V, class TVectorAt>
+inline std::size_t StoreSteps(std::uint8_t* out, std::size_t count, TStores stores, TVectorAt&& vectorAt) noexcept
+{
+    std::size_t i = 0;
+    if (stores == TStores::Streamed && count >= 2 * V::Bytes) {
+        const std::size_t head = (0 - reinterpret_cast<std::uintptr_t>(out)) & (V::Bytes - 1);
+        if (head != 0) {
+            const auto first = vectorAt(std::size_t{0});
+            const auto aligned = vectorAt(head);
+            V::Store(out, first);
+            V::Stream(out + head, aligned);
+            i = head + V::Bytes;
+        }
+        for (; i + V::Bytes <= count; i += V::Bytes)
+            V::Stream(out + i, vectorAt(i));
+        return i;
+    }
+    for (; i + V::Bytes <= count; i += V::Bytes)
+        V::Store(out + i, vectorAt(i));
+    return i;
+}
+
 // Bit k % 8 in byte k of every 8, as a lane of sixteen bytes.
 constexpr std::uint8_t BitOf[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
@@ -211,22 +242,21 @@ inline typename V::TMask16 LowerByRounding(const TStep<V>& s, int h, const TRoun
 
 template <class V, THalfway First, THalfway Second>
 void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
-                   const TMixCorrections& corrections) noexcept
+                   const TMixCorrections& corrections, TStores stores) noexcept
 {
     const TMixConstants<V> constants(corrections.Position());
     const TRoundingConstants<V> rounding(corrections.Rounding());
-    std::size_t i = 0;
-    for (; i + V::Bytes <= count; i += V::Bytes) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
         const TStep<V> s = Step(a + i, b + i, constants);
         const auto low = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 0, rounding), s.Quotient[0]);
         const auto high = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 1, rounding), s.Quotient[1]);
-        V::Store(out + i, V::PackUnsigned16(low, high));
-    }
-    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
+        return V::PackUnsigned16(low, high);
+    });
+    portable::MixRow(a + done, b + done, out + done, count - done, corrections);
 }
 
 using TMixRowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t,
-                                 const TMixCorrections&) noexcept;
+                                 const TMixCorrections&, TStores) noexcept;
 
 template <class V, THalfway First>
 constexpr TMixRowFunction ByRoundingFrom[4] = {MixByRounding<V, First, THalfway::Even>,
@@ -243,7 +273,7 @@ constexpr const TMixRowFunction* ByRounding[4] = {ByRoundingFrom<V, THalfway::Ev
 // unrolls into straight code.
 template <class V, int Count>
 void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
-                    const TMixCorrections& corrections) noexcept
+                    const TMixCorrections& corrections, TStores stores) noexcept
 {
     using TReg = typename V::TReg;
     const TMixConstants<V> constants(corrections.Position());
@@ -257,8 +287,7 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     }
     const TReg bitOf = V::EveryLane(BitOf);
     const TReg seven = V::Set8(7), fifteen = V::Set8(15);
-    std::size_t i = 0;
-    for (; i + V::Bytes <= count; i += V::Bytes) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
         if constexpr (Count <= MostSetsFetchedAhead) {
             FetchAhead(a, i);
             FetchAhead(b, i);
@@ -283,9 +312,9 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
         // b's top bit picks the half.
         const TReg set = V::Select8(V::TopBits8(s.B), fromLow, fromHigh);
         const TReg bit = V::Shuffle8(bitOf, V::And(s.B, seven));
-        V::Store(out + i, V::DecrementWhere8(V::HasBit8(set, bit), s.Quotients));
-    }
-    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
+        return V::DecrementWhere8(V::HasBit8(set, bit), s.Quotients);
+    });
+    portable::MixRow(a + done, b + done, out + done, count - done, corrections);
 }
 
 // By the number of sets, 1..TMixDiagonals::Most.
@@ -298,36 +327,36 @@ constexpr TMixRowFunction ByDiagonals[] = {
 
 template <class V>
 void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
-              const TMixCorrections& corrections) noexcept
+              const TMixCorrections& corrections, TStores stores) noexcept
 {
     const TMixConstants<V> constants(corrections.Position());
-    std::size_t i = 0;
-    for (; i + V::Bytes <= count; i += V::Bytes) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
         FetchAhead(a, i);
         FetchAhead(b, i);
-        V::Store(out + i, Step(a + i, b + i, constants).Quotients);
-    }
-    portable::MixRow(a + i, b + i, out + i, count - i, corrections);
+        return Step(a + i, b + i, constants).Quotients;
+    });
+    portable::MixRow(a + done, b + done, out + done, count - done, corrections);
 }
 
 template <class V>
 void MixRowOf(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t count,
-              const TMixCorrections& corrections) noexcept
+              const TMixCorrections& corrections, TStores stores) noexcept
 {
     static_assert(std::size(ByDiagonals<V>) == TMixDiagonals::Most);
     switch (corrections.Form()) {
     case TMixForm::None:
-        MixPlain<V>(a, b, out, count, corrections);
+        MixPlain<V>(a, b, out, count, corrections, stores);
         return;
     case TMixForm::Diagonals:
-        ByDiagonals<V>[static_cast<std::size_t>(corrections.Diagonals().Count - 1)](a, b, out, count, corrections);
+        ByDiagonals<V>[static_cast<std::size_t>(corrections.Diagonals().Count - 1)](a, b, out, count, corrections,
+                                                                                          stores);
         return;
     case TMixForm::Rounding:
         break;
     }
     const TMixRounding& rounding = corrections.Rounding();
     ByRounding<V>[static_cast<int>(KernelRule(rounding.First))][static_cast<int>(KernelRule(rounding.Second))](
-        a, b, out, count, corrections);
+        a, b, out, count, corrections, stores);
 }
 
 // Out = mix(A, Tint) where Tint holds the tint colour's channel values
@@ -335,7 +364,7 @@ void MixRowOf(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
 // position's set for the lane's tint value with byte shuffles.
 template <class V>
 void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-               const TTintCorrections& corrections) noexcept
+               const TTintCorrections& corrections, TStores stores) noexcept
 {
     using TReg = typename V::TReg;
     static_assert(tint::ChannelValues.size() == 2, "one comparison picks a lane's set");
@@ -348,8 +377,7 @@ void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* ou
     const TReg secondValue = V::Set8(tint::ChannelValues[1]);
     const TReg bitOf = V::EveryLane(BitOf);
     const TReg seven = V::Set8(7), fifteen = V::Set8(15), sixteen = V::Set8(16), low5 = V::Set8(31);
-    std::size_t i = 0;
-    for (; i + V::Bytes <= count; i += V::Bytes) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
         // The tint row stays in the cache; the corrections are work enough.
         if (!any)
             FetchAhead(a, i);
@@ -366,9 +394,9 @@ void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* ou
             const TReg bit = V::Shuffle8(bitOf, V::And(s.A, seven));
             q = V::DecrementWhere8(V::HasBit8(setByte, bit), q);
         }
-        V::Store(out + i, q);
-    }
-    portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
+        return q;
+    });
+    portable::TintRow(a + done, tint + done, out + done, count - done, corrections);
 }
 
 } // namespace
