@@ -46,8 +46,12 @@ inline void FetchAhead(const std::uint8_t* input, std::size_t i) noexcept
 // is and the steps from the first aligned one are streamed; both are taken
 // before either is stored, so that the overlap is right even where Out is
 // one of the inputs.
+//
+// VectorAt is always inlined (GCC's attribute, the only form a lambda
+// takes): left a call, a heavy loop reloads its constants at every step
+// and runs an eighth slower.
 template <class V, class TVectorAt>
-inline std::size_t StoreSteps(std::uint8_t* out, std::size_t count, TStores stores, TVectorAt&& vectorAt) noexcept
+[[gnu::always_inline]] inline std::size_t StoreSteps(std::uint8_t* out, std::size_t count, TStores stores, TVectorAt&& vectorAt) noexcept
 {
     std::size_t i = 0;
     if (stores == TStores::Streamed && count >= 2 * V::Bytes) {
@@ -246,7 +250,7 @@ void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
 {
     const TMixConstants<V> constants(corrections.Position());
     const TRoundingConstants<V> rounding(corrections.Rounding());
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
         const TStep<V> s = Step(a + i, b + i, constants);
         const auto low = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 0, rounding), s.Quotient[0]);
         const auto high = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 1, rounding), s.Quotient[1]);
@@ -287,7 +291,7 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     }
     const TReg bitOf = V::EveryLane(BitOf);
     const TReg seven = V::Set8(7), fifteen = V::Set8(15);
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
         if constexpr (Count <= MostSetsFetchedAhead) {
             FetchAhead(a, i);
             FetchAhead(b, i);
@@ -330,7 +334,7 @@ void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
               const TMixCorrections& corrections, TStores stores) noexcept
 {
     const TMixConstants<V> constants(corrections.Position());
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
         FetchAhead(a, i);
         FetchAhead(b, i);
         return Step(a + i, b + i, constants).Quotients;
@@ -377,7 +381,7 @@ void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* ou
     const TReg secondValue = V::Set8(tint::ChannelValues[1]);
     const TReg bitOf = V::EveryLane(BitOf);
     const TReg seven = V::Set8(7), fifteen = V::Set8(15), sixteen = V::Set8(16), low5 = V::Set8(31);
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
         // The tint row stays in the cache; the corrections are work enough.
         if (!any)
             FetchAhead(a, i);
