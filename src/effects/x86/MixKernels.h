@@ -51,7 +51,8 @@ inline void FetchAhead(const std::uint8_t* input, std::size_t i) noexcept
 // takes): left a call, a heavy loop reloads its constants at every step
 // and runs an eighth slower.
 template <class V, class TVectorAt>
-[[gnu::always_inline]] inline std::size_t StoreSteps(std::uint8_t* out, std::size_t count, TStores stores, TVectorAt&& vectorAt) noexcept
+[[gnu::always_inline]] inline std::size_t StoreSteps(std::uint8_t* out, std::size_t count, TStores stores,
+                                                     TVectorAt&& vectorAt) noexcept
 {
     std::size_t i = 0;
     if (stores == TStores::Streamed && count >= 2 * V::Bytes) {
