@@ -190,7 +190,8 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
                     tested.EndStreamedRows();
                     reference.Blend.Row(a.data() + 1, b.data(), portable.data() + offset, length, corrections);
                     ASSERT_EQ(fast, portable) << "blend," << at;
-                    ASSERT_TRUE(inPlace(tested.Blend.For(stores), b.data(), length, offset, corrections)) << "blend in place," << at;
+                    ASSERT_TRUE(inPlace(tested.Blend.For(stores), b.data(), length, offset, corrections))
+                        << "blend in place," << at;
                     const auto& tintCorrections = effects::TintCorrectionsAt(p);
                     tested.Tint.For(stores)(a.data() + 1, tint.data(), fast.data() + offset, length, tintCorrections);
                     tested.EndStreamedRows();
