@@ -18,7 +18,8 @@ void FenceStreamedStores() noexcept
     _mm_sfence();
 }
 #else
-void FenceStreamedStores() noexcept {}
+// Named only by the tables this build leaves out.
+[[maybe_unused]] void FenceStreamedStores() noexcept {}
 #endif
 
 // Null where the build does not hold the set; only then are its kernels
