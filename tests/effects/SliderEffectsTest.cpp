@@ -6,17 +6,25 @@
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
+#include "effects/Stores.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 
 namespace vell::test {
 namespace {
 
 using SliderEffects = test::KernelSetTest;
+
+struct TStoresScope {
+    explicit TStoresScope(effects::TStores Stores) { effects::HoldStores(Stores); }
+    ~TStoresScope() { effects::HoldStores(std::nullopt); }
+};
 
 TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
 {
@@ -133,7 +141,8 @@ TEST_P(SliderEffects, WhiteInBothTurnsGreyAtOnePerCentAndStaysWhiteAtTwo)
     EXPECT_EQ(Pixels(*work), Pixels(*white));
 }
 
-// Large enough for four bands of rows.
+// Large enough for four bands of rows; the rows streamed past the caches,
+// as large pictures' are, give the same bytes as well.
 TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
 {
     const auto leafs = MakeRandom(1201, 1203, 11);
@@ -146,13 +155,17 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
         const auto blend = StoreBytes(*work);
         TintFade(landscape.get(), work.get(), p);
         const auto fade = StoreBytes(*work);
-        for (const std::int32_t threads : {2, 3, 4}) {
-            threads::SetCount(threads);
-            LeafBlend(leafs.get(), landscape.get(), work.get(), p);
-            EXPECT_EQ(StoreBytes(*work), blend) << threads << " threads at " << p;
-            TintFade(landscape.get(), work.get(), p);
-            EXPECT_EQ(StoreBytes(*work), fade) << threads << " threads at " << p;
-        }
+        for (const std::int32_t threads : {1, 2, 3, 4})
+            for (const effects::TStores stores : {effects::TStores::Cached, effects::TStores::Streamed}) {
+                const TStoresScope held(stores);
+                const auto at = std::to_string(threads) + " threads at " + std::to_string(p) +
+                                (stores == effects::TStores::Streamed ? ", streamed" : ", cached");
+                threads::SetCount(threads);
+                LeafBlend(leafs.get(), landscape.get(), work.get(), p);
+                EXPECT_EQ(StoreBytes(*work), blend) << at;
+                TintFade(landscape.get(), work.get(), p);
+                EXPECT_EQ(StoreBytes(*work), fade) << at;
+            }
     }
 }
 
