@@ -6,7 +6,6 @@
 #include "effects/TintFade.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vell::bench {
 
@@ -98,11 +97,24 @@ void FloorPatch(const TRastrum& lens, TRastrum& work, int px, int py)
     }
 }
 
-void FloorReadOneWriteOne(const TRastrum& a, TRastrum& out, int width, int height)
+// A copy in the same loop as the floor above rather than the C library's
+// memcpy, whose speed differs between systems (Windows' is some 15% slower
+// than glibc's), so that both systems' passes are measured against the same.
+VELL_FLOOR_TARGET void FloorReadOneWriteOne(const TRastrum& a, TRastrum& out, int width, int height)
 {
     const std::size_t count = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0; --y)
-        std::memcpy(out.Row(y), a.Row(y), count);
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* pa = a.Row(y);
+        std::uint8_t* po = out.Row(y);
+        std::size_t i = 0;
+#if VELL_FLOOR_AVX2
+        for (; i + 32 <= count; i += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)));
+#endif
+        for (; i < count; ++i)
+            po[i] = pa[i];
+    }
 }
 
 } // namespace vell::bench
