@@ -196,6 +196,14 @@ void BM_ReadTwoWriteOne(benchmark::State& state)
     SetPixels(state, std::int64_t{w} * h);
 }
 
+void BM_ReadTwoWriteOneStreamed(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    for (auto _ : state)
+        FloorReadTwoWriteOneStreamed(p.Leafs, p.Landscape, p.Work, w, h);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
 void BM_TintFade(benchmark::State& state)
 {
     const auto [w, h, p] = Sized(state);
@@ -220,6 +228,14 @@ void BM_ReadOneWriteOne(benchmark::State& state)
     const auto [w, h, p] = Sized(state);
     for (auto _ : state)
         FloorReadOneWriteOne(p.Landscape, p.Work, w, h);
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_ReadOneWriteOneStreamed(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    for (auto _ : state)
+        FloorReadOneWriteOneStreamed(p.Landscape, p.Work, w, h);
     SetPixels(state, std::int64_t{w} * h);
 }
 
@@ -513,6 +529,8 @@ BENCHMARK(BM_ReadTwoWriteOne)->Apply(Sizes);
 BENCHMARK(BM_TintFade)->Apply(SizesAndPaths);
 BENCHMARK(BM_TintFadeLongDouble)->Apply(Sizes);
 BENCHMARK(BM_ReadOneWriteOne)->Apply(Sizes);
+BENCHMARK(BM_ReadTwoWriteOneStreamed)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneWriteOneStreamed)->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blur)->Apply(SizesAndPaths);
 BENCHMARK(BM_BlurStraightforward)->Apply(Sizes);
 BENCHMARK(BM_LensLight)->Apply(Sizes);
@@ -538,6 +556,12 @@ std::vector<Comparison> Comparisons()
             const std::string before = "/" + std::to_string(HeldKernelSets().size() - 2);
             for (const std::string pass : {"BM_LeafBlend/", "BM_TintFade/", "BM_Blur/"})
                 all.push_back({pass + size + fastest, pass + size + before});
+        }
+        if (size == "3840/2160") {
+            all.push_back({"BM_LeafBlend/" + size + fastest, "BM_ReadTwoWriteOneStreamed/" + size});
+            all.push_back({"BM_TintFade/" + size + fastest, "BM_ReadOneWriteOneStreamed/" + size});
+            all.push_back({"BM_ReadTwoWriteOneStreamed/" + size, "BM_ReadTwoWriteOne/" + size});
+            all.push_back({"BM_ReadOneWriteOneStreamed/" + size, "BM_ReadOneWriteOne/" + size});
         }
         all.push_back({"BM_LeafBlend/" + size + fastest, "BM_LeafBlendLongDouble/" + size});
         all.push_back({"BM_TintFade/" + size + fastest, "BM_TintFadeLongDouble/" + size});

@@ -86,6 +86,54 @@ VELL_FLOOR_TARGET void FloorReadTwoWriteOne(const TRastrum& a, const TRastrum& b
     }
 }
 
+VELL_FLOOR_TARGET void FloorReadTwoWriteOneStreamed(const TRastrum& a, const TRastrum& b, TRastrum& out, int width,
+                                                    int height)
+{
+#if VELL_FLOOR_AVX2
+    const std::size_t count = static_cast<std::size_t>(width) * 3;
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* pa = a.Row(y);
+        const std::uint8_t* pb = b.Row(y);
+        std::uint8_t* po = out.Row(y);
+        // Plain up to the first aligned byte, streamed from there.
+        std::size_t i = 0;
+        for (; i < count && (reinterpret_cast<std::uintptr_t>(po + i) & 31u) != 0; ++i)
+            po[i] = pa[i] | pb[i];
+        for (; i + 32 <= count; i += 32)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(po + i),
+                                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)),
+                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + i))));
+        for (; i < count; ++i)
+            po[i] = pa[i] | pb[i];
+    }
+    _mm_sfence();
+#else
+    FloorReadTwoWriteOne(a, b, out, width, height);
+#endif
+}
+
+VELL_FLOOR_TARGET void FloorReadOneWriteOneStreamed(const TRastrum& a, TRastrum& out, int width, int height)
+{
+#if VELL_FLOOR_AVX2
+    const std::size_t count = static_cast<std::size_t>(width) * 3;
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* pa = a.Row(y);
+        std::uint8_t* po = out.Row(y);
+        std::size_t i = 0;
+        for (; i < count && (reinterpret_cast<std::uintptr_t>(po + i) & 31u) != 0; ++i)
+            po[i] = pa[i];
+        for (; i + 32 <= count; i += 32)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(po + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)));
+        for (; i < count; ++i)
+            po[i] = pa[i];
+    }
+    _mm_sfence();
+#else
+    FloorReadOneWriteOne(a, out, width, height);
+#endif
+}
+
 void FloorPatch(const TRastrum& lens, TRastrum& work, int px, int py)
 {
     const std::size_t count = static_cast<std::size_t>(lens.Width()) * 3;

@@ -18,6 +18,11 @@ void StraightforwardNoise(const TRastrum& Landscape, TRastrum& Work);
 // worth the name.
 void FloorReadTwoWriteOne(const TRastrum& A, const TRastrum& B, TRastrum& Out, int Width, int Height);
 void FloorReadOneWriteOne(const TRastrum& A, TRastrum& Out, int Width, int Height);
+// The same with the output streamed past the caches (where the machine
+// can), as the slider passes stream theirs on large pictures: the floor
+// that saves reading each output line before it is written.
+void FloorReadTwoWriteOneStreamed(const TRastrum& A, const TRastrum& B, TRastrum& Out, int Width, int Height);
+void FloorReadOneWriteOneStreamed(const TRastrum& A, TRastrum& Out, int Width, int Height);
 // Reads Lens and the patch of Work under it at (X, Y), writes the patch.
 void FloorPatch(const TRastrum& Lens, TRastrum& Work, int X, int Y);
 
