@@ -15,19 +15,23 @@
 #include "effects/Kernels.h"
 #include "effects/Stores.h"
 #include "platform/graphics/PageSize.h"
+#include "platform/graphics/ProcessorCache.h"
 #include "platform/threads/WorkerPool.h"
 #include "effects/Random.h"
 #include "effects/TintFade.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vell::bench {
 namespace {
@@ -463,9 +467,13 @@ void AddPagesComparisons(std::vector<Comparison>& all)
 }
 
 // The slider passes with their rows stored through the caches and
-// streamed past them, at sizes about the largest cache's, each with its
-// floor beside it; which way a pass takes by size rests on these.
-// range(0), range(1): size; range(2): 0 cached, 1 streamed.
+// streamed past them, at sizes below and above the largest cache, on one
+// thread and on several. In the window a pass follows the presentation of
+// the last, which has moved the whole picture and the window's image
+// through the caches, so each pass here starts on caches that another
+// pass over twice their size has filled; which way a pass takes by size
+// rests on these.
+// range(0), range(1): size; range(2): threads; range(3): 0 cached, 1 streamed.
 struct TStoresScope {
     explicit TStoresScope(std::int64_t streamed)
     {
@@ -474,47 +482,63 @@ struct TStoresScope {
     ~TStoresScope() { effects::HoldStores(std::nullopt); }
 };
 
-void BM_LeafBlendStores(benchmark::State& state)
+void FillCaches()
+{
+    static std::vector<std::uint8_t> other(std::max<std::size_t>(2 * LargestCacheBytes(), std::size_t{64} << 20));
+    static std::uint8_t value = 0;
+    std::memset(other.data(), ++value, other.size());
+    benchmark::DoNotOptimize(other.data());
+}
+
+template <typename TPass>
+void AfterOtherWork(benchmark::State& state, TPass&& pass)
 {
     const auto [w, h, p] = Sized(state);
-    const TStoresScope stores(state.range(2));
-    WithFloorAlongside(
-        state, [&] { LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition); },
-        [&] { FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
+    const TThreadScope threads(state.range(2));
+    const TStoresScope stores(state.range(3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillCaches();
+        state.ResumeTiming();
+        pass(p);
+    }
+    SetPixels(state, std::int64_t{w} * h);
+}
+
+void BM_LeafBlendStores(benchmark::State& state)
+{
+    AfterOtherWork(state, [](TPictures& p) { LeafBlend(&p.Leafs, &p.Landscape, &p.Work, BlendPosition); });
 }
 
 void BM_TintFadeStores(benchmark::State& state)
 {
-    const auto [w, h, p] = Sized(state);
-    const TStoresScope stores(state.range(2));
-    WithFloorAlongside(
-        state, [&] { TintFade(&p.Landscape, &p.Work, TintPosition); },
-        [&] { FloorReadOneWriteOne(p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
+    AfterOtherWork(state, [](TPictures& p) { TintFade(&p.Landscape, &p.Work, TintPosition); });
 }
 
-constexpr std::pair<int, int> StoresSizes[] = {{1920, 1080}, {2560, 1440}, {3840, 2160}};
+constexpr std::pair<int, int> StoresSizes[] = {{1920, 1080}, {3840, 2160}};
+constexpr std::int64_t StoresThreads[] = {1, 4, 8};
 
-void SizesAndStores(benchmark::internal::Benchmark* b)
+void SizesThreadsAndStores(benchmark::internal::Benchmark* b)
 {
     for (const auto& [w, h] : StoresSizes)
-        for (const std::int64_t streamed : {0, 1})
-            b->Args({w, h, streamed});
-    b->Unit(benchmark::kMillisecond);
+        for (const std::int64_t threads : StoresThreads)
+            for (const std::int64_t streamed : {0, 1})
+                b->Args({w, h, threads, streamed});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 void AddStoresComparisons(std::vector<Comparison>& all)
 {
     for (const auto& [w, h] : StoresSizes)
-        for (const std::string pass : {"BM_LeafBlendStores/", "BM_TintFadeStores/"}) {
-            const std::string size = pass + std::to_string(w) + "/" + std::to_string(h);
-            all.push_back({size + "/0", ""});
-            all.push_back({size + "/1", ""});
-            all.push_back({size + "/1", size + "/0"});
-        }
+        for (const std::int64_t threads : StoresThreads)
+            for (const std::string pass : {"BM_LeafBlendStores/", "BM_TintFadeStores/"}) {
+                const std::string at = pass + std::to_string(w) + "/" + std::to_string(h) + "/" + std::to_string(threads);
+                all.push_back({at + "/1/real_time", at + "/0/real_time"});
+            }
 }
 
-BENCHMARK(BM_LeafBlendStores)->Apply(SizesAndStores);
-BENCHMARK(BM_TintFadeStores)->Apply(SizesAndStores);
+BENCHMARK(BM_LeafBlendStores)->Apply(SizesThreadsAndStores);
+BENCHMARK(BM_TintFadeStores)->Apply(SizesThreadsAndStores);
 BENCHMARK(BM_LeafBlendOnPages)->Apply(PagesAndPositions);
 BENCHMARK(BM_TintFadeOnPages)->Apply(PagesAndPositions);
 BENCHMARK(BM_BlurOnPages)->Apply(Pages);
