@@ -8,6 +8,7 @@
 
 #include "effects/mix/MixCorrections.h"
 #include "effects/portable/PortableKernels.h"
+#include "effects/x86/StoreSteps.h"
 
 #include <immintrin.h>
 
@@ -35,42 +36,6 @@ constexpr int MostSetsFetchedAhead = 4;
 inline void FetchAhead(const std::uint8_t* input, std::size_t i) noexcept
 {
     _mm_prefetch(reinterpret_cast<const char*>(input + i + FetchDistance), _MM_HINT_T0);
-}
-
-// Stores VectorAt(i) at Out + i for every whole step of a row of Count
-// bytes and returns the bytes done; the rest is the caller's. Streamed,
-// the steps go to memory past the caches: an ordinary store reads each
-// line before filling it, which on pictures too large to stay in the
-// caches is a third more traffic for the blend and half again for the
-// tint. Streamed stores must be aligned, so the first step is stored as it
-// is and the steps from the first aligned one are streamed; both are taken
-// before either is stored, so that the overlap is right even where Out is
-// one of the inputs.
-//
-// VectorAt is always inlined (GCC's attribute, the only form a lambda
-// takes): left a call, a heavy loop reloads its constants at every step
-// and runs an eighth slower.
-template <class V, class TVectorAt>
-[[gnu::always_inline]] inline std::size_t StoreSteps(std::uint8_t* out, std::size_t count, TStores stores,
-                                                     TVectorAt&& vectorAt) noexcept
-{
-    std::size_t i = 0;
-    if (stores == TStores::Streamed && count >= 2 * V::Bytes) {
-        const std::size_t head = (0 - reinterpret_cast<std::uintptr_t>(out)) & (V::Bytes - 1);
-        if (head != 0) {
-            const auto first = vectorAt(std::size_t{0});
-            const auto aligned = vectorAt(head);
-            V::Store(out, first);
-            V::Stream(out + head, aligned);
-            i = head + V::Bytes;
-        }
-        for (; i + V::Bytes <= count; i += V::Bytes)
-            V::Stream(out + i, vectorAt(i));
-        return i;
-    }
-    for (; i + V::Bytes <= count; i += V::Bytes)
-        V::Store(out + i, vectorAt(i));
-    return i;
 }
 
 // Bit k % 8 in byte k of every 8, as a lane of sixteen bytes.
@@ -251,7 +216,7 @@ void MixByRounding(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* o
 {
     const TMixConstants<V> constants(corrections.Position());
     const TRoundingConstants<V> rounding(corrections.Rounding());
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i, int) __attribute__((always_inline)) {
         const TStep<V> s = Step(a + i, b + i, constants);
         const auto low = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 0, rounding), s.Quotient[0]);
         const auto high = V::DecrementWhere16(LowerByRounding<V, First, Second>(s, 1, rounding), s.Quotient[1]);
@@ -292,7 +257,7 @@ void MixByDiagonals(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     }
     const TReg bitOf = V::EveryLane(BitOf);
     const TReg seven = V::Set8(7), fifteen = V::Set8(15);
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i, int) __attribute__((always_inline)) {
         if constexpr (Count <= MostSetsFetchedAhead) {
             FetchAhead(a, i);
             FetchAhead(b, i);
@@ -335,7 +300,7 @@ void MixPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
               const TMixCorrections& corrections, TStores stores) noexcept
 {
     const TMixConstants<V> constants(corrections.Position());
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i, int) __attribute__((always_inline)) {
         FetchAhead(a, i);
         FetchAhead(b, i);
         return Step(a + i, b + i, constants).Quotients;
@@ -382,7 +347,7 @@ void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* ou
     const TReg secondValue = V::Set8(tint::ChannelValues[1]);
     const TReg bitOf = V::EveryLane(BitOf);
     const TReg seven = V::Set8(7), fifteen = V::Set8(15), sixteen = V::Set8(16), low5 = V::Set8(31);
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i) __attribute__((always_inline)) {
+    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i, int) __attribute__((always_inline)) {
         // The tint row stays in the cache; the corrections are work enough.
         if (!any)
             FetchAhead(a, i);
