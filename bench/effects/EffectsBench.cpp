@@ -171,6 +171,27 @@ void BM_LeafBlendAt(benchmark::State& state)
     SetPixels(state, std::int64_t{w} * h);
 }
 
+// The same for the tint, whose corrections take one of four forms by the
+// position.
+void BM_TintFadeAt(benchmark::State& state)
+{
+    using clock = std::chrono::steady_clock;
+    const auto [w, h, p] = Sized(state);
+    const auto position = static_cast<std::int32_t>(state.range(2));
+    clock::duration floor{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = clock::now();
+        FloorReadOneWriteOne(p.Landscape, p.Work, w, h);
+        floor += clock::now() - start;
+        state.ResumeTiming();
+        TintFade(&p.Landscape, &p.Work, position);
+    }
+    state.counters[AlongsideCounter] =
+        std::chrono::duration<double>(floor).count() / static_cast<double>(state.iterations());
+    SetPixels(state, std::int64_t{w} * h);
+}
+
 void EveryPosition(benchmark::internal::Benchmark* b)
 {
     for (std::int64_t position = 1; position <= 99; ++position)
@@ -449,6 +470,7 @@ BENCHMARK(BM_BlurOnPages)->Apply(Pages);
 
 BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
 BENCHMARK(BM_LeafBlendAt)->Apply(EveryPosition);
+BENCHMARK(BM_TintFadeAt)->Apply(EveryPosition);
 BENCHMARK(BM_LeafBlendThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_TintFadeThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_BlurThreads)->Apply(ThreadCounts);
@@ -494,8 +516,10 @@ std::vector<Comparison> Comparisons()
         all.push_back({"BM_Noise/" + size, "BM_NoiseWritesFloor/" + size});
         all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
     }
-    for (int position = 1; position <= 99; ++position)
+    for (int position = 1; position <= 99; ++position) {
         all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "", "blend at positions 1..99, 3840/2160"});
+        all.push_back({"BM_TintFadeAt/3840/2160/" + std::to_string(position), "", "tint at positions 1..99, 3840/2160"});
+    }
     if (PeersHeld()) {
         const std::string fastest = "/" + std::to_string(HeldKernelSets().size() - 1);
         for (const std::string size : {"3840/2160", "640/480"}) {
@@ -509,6 +533,7 @@ std::vector<Comparison> Comparisons()
                            "blend at positions 1..99 against cv::addWeighted, 3840/2160"});
     }
     all.push_back({"BM_LeafBlendAt/640/480/20", ""});
+    all.push_back({"BM_TintFadeAt/640/480/20", ""});
     AddPagesComparisons(all);
     for (const std::string threads : {"1", "2", "4", "8"}) {
         const std::string at = "/3840/2160/" + threads + "/real_time";

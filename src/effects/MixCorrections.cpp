@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vell::effects {
 
@@ -111,6 +112,43 @@ TTintCorrections::TTintCorrections(const TMixCorrections& mix) : Mix(mix)
             byte = static_cast<std::uint8_t>(byte | (1u << (v & 7u)));
             Any = true;
         }
+    if (!Any)
+        return;
+    const auto p = static_cast<unsigned>(mix.Position());
+    bool allOrNone = true;
+    std::array<std::vector<std::uint8_t>, tint::ChannelValues.size()> listed;
+    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k) {
+        std::size_t whole = 0;
+        for (unsigned v = 0; v < 256; ++v) {
+            if ((v * p + tint::ChannelValues[k] * (100u - p)) % 100u == 0)
+                ++whole;
+            if (((Lower[k][v >> 3] >> (v & 7u)) & 1u) != 0)
+                listed[k].push_back(static_cast<std::uint8_t>(v));
+        }
+        AllWhole[k] = !listed[k].empty() && listed[k].size() == whole;
+        allOrNone = allOrNone && (listed[k].empty() || AllWhole[k]);
+        ListedCount = std::max(ListedCount, static_cast<int>(listed[k].size()));
+    }
+    if (allOrNone) {
+        Form = TForm::Whole;
+        return;
+    }
+    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k)
+        for (const std::uint8_t v : listed[k])
+            if (PairCount++ < MostPairs)
+                Pairs[static_cast<std::size_t>(PairCount - 1)] = static_cast<std::uint16_t>(tint::ChannelValues[k] << 8 | v);
+    if (ListedCount > MostListed && PairCount > MostPairs) {
+        Form = TForm::Sets;
+        return;
+    }
+    Form = TForm::Listed;
+    if (ListedCount > MostListed)
+        return;
+    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k) {
+        HasListed[k] = !listed[k].empty();
+        for (int j = 0; j < ListedCount && HasListed[k]; ++j)
+            Listed[k][static_cast<std::size_t>(j)] = listed[k][std::min(static_cast<std::size_t>(j), listed[k].size() - 1)];
+    }
 }
 
 const TTintCorrections& TintCorrectionsAt(std::int32_t position)

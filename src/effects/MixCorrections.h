@@ -77,6 +77,26 @@ struct TTintCorrections {
     bool Any = false;
     // Lower[k] for the tint value tint::ChannelValues[k].
     std::array<std::array<std::uint8_t, 32>, tint::ChannelValues.size()> Lower{};
+
+    // The same in the cheapest form a vector kernel can test. At most
+    // positions each tint value's set is empty, holds every a whose sum is
+    // whole, or holds a few values, which a few comparisons find faster
+    // than the set's lookup.
+    enum class TForm { None, Whole, Listed, Sets };
+    TForm Form = TForm::None;
+    // Whole: which tint values have every whole sum lowered (the others none).
+    std::array<bool, tint::ChannelValues.size()> AllWhole{};
+    // Listed: the values of a lowered with each tint value, as
+    // Pairs[0..PairCount), each (tint value << 8 | a), where they are at
+    // most MostPairs, and where ListedCount is at most MostListed as
+    // Listed[k][0..ListedCount), tint value k's, the last repeated where it
+    // has fewer, none where HasListed[k] is false.
+    static constexpr int MostListed = 3, MostPairs = 4;
+    int ListedCount = 0;
+    std::array<bool, tint::ChannelValues.size()> HasListed{};
+    std::array<std::array<std::uint8_t, MostListed>, tint::ChannelValues.size()> Listed{};
+    int PairCount = 0;
+    std::array<std::uint16_t, MostPairs> Pairs{};
 };
 
 // The same, for a position 0..100, computed on first use and kept.

@@ -163,7 +163,8 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
         v = tint::ChannelValues[engine() & 1u];
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
-    for (const int p : {1, 20, 33, 50, 99})
+    // Positions of each form of the blend's and the tint's corrections.
+    for (const int p : {1, 2, 4, 20, 33, 41, 48, 50, 85, 86, 99})
         for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 998u}) {
             const auto& corrections = effects::MixCorrectionsAt(p);
             tested.Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);

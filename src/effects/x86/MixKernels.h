@@ -330,12 +330,130 @@ void MixRowOf(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
         a, b, out, count, corrections);
 }
 
-// Out = mix(A, Tint) where Tint holds the tint colour's channel values
-// only: the values of a that come out one lower are looked up in the
-// position's set for the lane's tint value with byte shuffles.
+// The tint's kernels: Out = mix(A, Tint) where Tint holds the tint
+// colour's channel values only, by the form of the position's corrections.
+using TTintRowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t,
+                                  const TTintCorrections&) noexcept;
+
+// Which tint values a kernel corrects: the first, the second, or both.
+enum class TTintValues { First, Second, Both };
+
+constexpr TTintValues TintValuesOf(const std::array<bool, tint::ChannelValues.size()>& has) noexcept
+{
+    return has[0] && has[1] ? TTintValues::Both : has[0] ? TTintValues::First : TTintValues::Second;
+}
+
+// Every whole sum of the chosen tint values comes out one lower. A pair's
+// 16-bit lane read as signed tells the tint values apart by one comparison:
+// both are at least 128, so their order holds.
+static_assert(tint::ChannelValues[0] < tint::ChannelValues[1] && tint::ChannelValues[0] >= 128);
+
+template <class V, TTintValues Values>
+void TintByWhole(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                 const TTintCorrections& corrections) noexcept
+{
+    const TMixConstants<V> constants(corrections.Mix.Position());
+    // Above it where the tint value is the second.
+    const auto threshold = V::Set16(static_cast<std::int16_t>(tint::ChannelValues[1] << 8) - 1);
+    std::size_t i = 0;
+    for (; i + V::Bytes <= count; i += V::Bytes) {
+        const TStep<V> s = Step(a + i, tint + i, constants);
+        typename V::TReg q[2];
+        for (int h = 0; h < 2; ++h) {
+            auto lower = s.Whole[h];
+            if constexpr (Values == TTintValues::First)
+                lower = lower & V::GreaterMask16(threshold, s.Pairs[h]);
+            else if constexpr (Values == TTintValues::Second)
+                lower = lower & V::GreaterMask16(s.Pairs[h], threshold);
+            q[h] = V::DecrementWhere16(lower, s.Quotient[h]);
+        }
+        V::Store(out + i, V::PackUnsigned16(q[0], q[1]));
+    }
+    portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
+}
+
+// A few values of a come out lower per tint value: compared with each,
+// the lane's own tint value picking which list it is compared with.
+template <class V, TTintValues Values, int Count>
+void TintByList(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                const TTintCorrections& corrections) noexcept
+{
+    using TReg = typename V::TReg;
+    const TMixConstants<V> constants(corrections.Mix.Position());
+    TReg first[Count], second[Count];
+    for (int j = 0; j < Count; ++j) {
+        first[j] = V::Set8(corrections.Listed[0][static_cast<std::size_t>(j)]);
+        second[j] = V::Set8(corrections.Listed[1][static_cast<std::size_t>(j)]);
+    }
+    const TReg secondValue = V::Set8(tint::ChannelValues[1]);
+    std::size_t i = 0;
+    for (; i + V::Bytes <= count; i += V::Bytes) {
+        const TStep<V> s = Step(a + i, tint + i, constants);
+        const auto isSecond = V::EqualMask8(s.B, secondValue);
+        const auto listed = [&](int j) {
+            if constexpr (Values == TTintValues::Both)
+                return V::EqualMask8(s.A, V::Select8(isSecond, first[j], second[j]));
+            else if constexpr (Values == TTintValues::First)
+                return V::EqualMask8(s.A, first[j]);
+            else
+                return V::EqualMask8(s.A, second[j]);
+        };
+        auto lower = listed(0);
+        for (int j = 1; j < Count; ++j)
+            lower = lower | listed(j);
+        if constexpr (Values == TTintValues::First)
+            lower = lower & ~isSecond;
+        else if constexpr (Values == TTintValues::Second)
+            lower = lower & isSecond;
+        V::Store(out + i, V::DecrementWhere8(lower, s.Quotients));
+    }
+    portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
+}
+
+// The same with each listed pair (a, tint value) compared in its 16-bit lane.
+template <class V, int Count>
+void TintByPairs(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                 const TTintCorrections& corrections) noexcept
+{
+    using TReg = typename V::TReg;
+    const TMixConstants<V> constants(corrections.Mix.Position());
+    TReg pairs[Count];
+    for (int j = 0; j < Count; ++j)
+        pairs[j] = V::Set16(corrections.Pairs[static_cast<std::size_t>(j)]);
+    std::size_t i = 0;
+    for (; i + V::Bytes <= count; i += V::Bytes) {
+        const TStep<V> s = Step(a + i, tint + i, constants);
+        TReg q[2];
+        for (int h = 0; h < 2; ++h) {
+            auto lower = V::EqualMask16(s.Pairs[h], pairs[0]);
+            for (int j = 1; j < Count; ++j)
+                lower = lower | V::EqualMask16(s.Pairs[h], pairs[j]);
+            q[h] = V::DecrementWhere16(lower, s.Quotient[h]);
+        }
+        V::Store(out + i, V::PackUnsigned16(q[0], q[1]));
+    }
+    portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
+}
+
 template <class V>
-void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-               const TTintCorrections& corrections) noexcept
+constexpr TTintRowFunction TintByPairsOf[TTintCorrections::MostPairs] = {TintByPairs<V, 1>, TintByPairs<V, 2>,
+                                                                         TintByPairs<V, 3>, TintByPairs<V, 4>};
+
+// Past this many pairs the byte lists cost less; merging comparisons in
+// mask registers makes each pair cheaper than in vectors. Measured.
+template <class V>
+constexpr int MostTintPairs = V::Bytes >= 64 ? 4 : 3;
+
+template <class V, TTintValues Values>
+constexpr TTintRowFunction TintByListOf[TTintCorrections::MostListed] = {TintByList<V, Values, 1>, TintByList<V, Values, 2>,
+                                                                          TintByList<V, Values, 3>};
+
+// Any other corrections, and none: the values of a that come out one
+// lower are looked up in the position's set for the lane's tint value with
+// byte shuffles.
+template <class V>
+void TintBySets(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                const TTintCorrections& corrections) noexcept
 {
     using TReg = typename V::TReg;
     static_assert(tint::ChannelValues.size() == 2, "one comparison picks a lane's set");
@@ -369,6 +487,58 @@ void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* ou
         V::Store(out + i, q);
     }
     portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
+}
+
+template <class V>
+void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+               const TTintCorrections& corrections) noexcept
+{
+    using TForm = TTintCorrections::TForm;
+    static_assert(std::size(TintByListOf<V, TTintValues::Both>) == TTintCorrections::MostListed);
+    static_assert(MostTintPairs<V> <= TTintCorrections::MostPairs);
+    // None and the sets share a loop: one of its own for none measured 5
+    // per cent slower on AVX2.
+    if (corrections.Form == TForm::None || corrections.Form == TForm::Sets) {
+        TintBySets<V>(a, tint, out, count, corrections);
+        return;
+    }
+    TTintRowFunction row = TintBySets<V>;
+    switch (corrections.Form) {
+    case TForm::None:
+        break;
+    case TForm::Whole:
+        row = corrections.AllWhole[0] && corrections.AllWhole[1] ? TintByWhole<V, TTintValues::Both>
+              : corrections.AllWhole[0]                          ? TintByWhole<V, TTintValues::First>
+                                                                 : TintByWhole<V, TTintValues::Second>;
+        break;
+    case TForm::Listed: {
+        if (corrections.PairCount <= MostTintPairs<V>) {
+            row = TintByPairsOf<V>[static_cast<std::size_t>(corrections.PairCount - 1)];
+            break;
+        }
+        if (corrections.ListedCount > TTintCorrections::MostListed) {
+            row = TintBySets<V>;
+            break;
+        }
+        const auto n = static_cast<std::size_t>(corrections.ListedCount - 1);
+        switch (TintValuesOf(corrections.HasListed)) {
+        case TTintValues::Both:
+            row = TintByListOf<V, TTintValues::Both>[n];
+            break;
+        case TTintValues::First:
+            row = TintByListOf<V, TTintValues::First>[n];
+            break;
+        case TTintValues::Second:
+            row = TintByListOf<V, TTintValues::Second>[n];
+            break;
+        }
+        break;
+    }
+    case TForm::Sets:
+        row = TintBySets<V>;
+        break;
+    }
+    row(a, tint, out, count, corrections);
 }
 
 } // namespace
