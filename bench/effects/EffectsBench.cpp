@@ -147,6 +147,26 @@ void BM_TintFadeThreads(benchmark::State& state)
     SetPixels(state, std::int64_t{w} * h);
 }
 
+// Runs Pass with Floor timed beside each of its passes.
+template <typename TPass, typename TFloor>
+void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor,
+                        std::int64_t pixels = std::int64_t{3840} * 2160)
+{
+    using clock = std::chrono::steady_clock;
+    clock::duration floorTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = clock::now();
+        floor();
+        floorTime += clock::now() - start;
+        state.ResumeTiming();
+        pass();
+    }
+    state.counters[AlongsideCounter] =
+        std::chrono::duration<double>(floorTime).count() / static_cast<double>(state.iterations());
+    SetPixels(state, pixels);
+}
+
 // range(2): the position. How many sums are whole, and so how many
 // corrections apply, depends on what it shares with 100. Each pass has the
 // floor's pass over the same bytes timed beside it, so that the ratio of
@@ -154,42 +174,22 @@ void BM_TintFadeThreads(benchmark::State& state)
 // minutes the 99 positions take.
 void BM_LeafBlendAt(benchmark::State& state)
 {
-    using clock = std::chrono::steady_clock;
     const auto [w, h, p] = Sized(state);
     const auto position = static_cast<std::int32_t>(state.range(2));
-    clock::duration floor{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto start = clock::now();
-        FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h);
-        floor += clock::now() - start;
-        state.ResumeTiming();
-        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position);
-    }
-    state.counters[AlongsideCounter] =
-        std::chrono::duration<double>(floor).count() / static_cast<double>(state.iterations());
-    SetPixels(state, std::int64_t{w} * h);
+    WithFloorAlongside(
+        state, [&] { LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position); },
+        [&] { FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
 }
 
 // The same for the tint, whose corrections take one of four forms by the
 // position.
 void BM_TintFadeAt(benchmark::State& state)
 {
-    using clock = std::chrono::steady_clock;
     const auto [w, h, p] = Sized(state);
     const auto position = static_cast<std::int32_t>(state.range(2));
-    clock::duration floor{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto start = clock::now();
-        FloorReadOneWriteOne(p.Landscape, p.Work, w, h);
-        floor += clock::now() - start;
-        state.ResumeTiming();
-        TintFade(&p.Landscape, &p.Work, position);
-    }
-    state.counters[AlongsideCounter] =
-        std::chrono::duration<double>(floor).count() / static_cast<double>(state.iterations());
-    SetPixels(state, std::int64_t{w} * h);
+    WithFloorAlongside(
+        state, [&] { TintFade(&p.Landscape, &p.Work, position); },
+        [&] { FloorReadOneWriteOne(p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
 }
 
 void EveryPosition(benchmark::internal::Benchmark* b)
@@ -387,25 +387,6 @@ TPictures& PicturesOnPages(std::int64_t small)
         return made;
     }();
     return *pictures;
-}
-
-// Runs Pass with Floor timed beside each of its passes.
-template <typename TPass, typename TFloor>
-void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor)
-{
-    using clock = std::chrono::steady_clock;
-    clock::duration floorTime{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto start = clock::now();
-        floor();
-        floorTime += clock::now() - start;
-        state.ResumeTiming();
-        pass();
-    }
-    state.counters[AlongsideCounter] =
-        std::chrono::duration<double>(floorTime).count() / static_cast<double>(state.iterations());
-    SetPixels(state, std::int64_t{3840} * 2160);
 }
 
 void BM_LeafBlendOnPages(benchmark::State& state)
