@@ -2,9 +2,9 @@
 // same bytes, and against a plain read of the same file.
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/BmpFormat.h"
-#include "platform/graphics/BmpReader.h"
-#include "platform/graphics/ByteWriter.h"
+#include "platform/graphics/bmp/BmpFormat.h"
+#include "platform/graphics/bmp/BmpReader.h"
+#include "platform/graphics/bmp/ByteWriter.h"
 #include "platform/graphics/PixelConversion.h"
 #include "support/RatioReporter.h"
 

@@ -6,10 +6,10 @@
 
 #include "support/RatioReporter.h"
 
-#include "platform/graphics/BmpWriter.h"
+#include "platform/files/OutputSystem.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/PixelStore.h"
 #include "replay/OutputFile.h"
-#include "replay/OutputSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,16 +53,16 @@ void BM_PlainWrite(benchmark::State& state)
     std::filesystem::create_directories(Folder);
     const std::string out = (Folder / "out.bmp").string();
     for (auto _ : state) {
-        const replay::os::TTemporary temporary = replay::os::CreateTemporaryBeside(out, out);
+        const os::TTemporary temporary = os::CreateTemporaryBeside(out, out);
         std::error_code error;
         std::size_t done = 0;
         while (!error && done < bytes.size())
-            done += replay::os::WriteSome(temporary.File, std::span(bytes).subspan(done), error);
+            done += os::WriteSome(temporary.File, std::span(bytes).subspan(done), error);
         if (!error)
-            error = replay::os::FlushToDisk(temporary.File);
-        const std::error_code closed = replay::os::Close(temporary.File);
-        if (error || closed || replay::os::PutInPlace(temporary.Path, out)) {
-            replay::os::Remove(temporary.Path);
+            error = os::FlushToDisk(temporary.File);
+        const std::error_code closed = os::Close(temporary.File);
+        if (error || closed || os::PutInPlace(temporary.Path, out)) {
+            os::Remove(temporary.Path);
             state.SkipWithError("the plain write failed");
             break;
         }

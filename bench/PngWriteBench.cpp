@@ -3,7 +3,7 @@
 
 #include "support/RatioReporter.h"
 
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "replay/PngWriter.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // Seed it with the BMP Suite:
 //   build-fuzz/fuzz/fuzz_bmp_reader build-fuzz/corpus tests/data/bmpsuite/{g,q,b}
 
-#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/bmp/BmpReader.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/PixelConversion.h"
 

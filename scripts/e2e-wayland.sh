@@ -21,6 +21,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/window.sh"
 # shellcheck source=lib/display.sh
 . "$root/scripts/lib/display.sh"
+# shellcheck source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 build=${VELL_BUILD_DIR:-$root/build}
 shots=""
 if [ "${1:-}" = "--shots" ]; then
@@ -42,8 +44,7 @@ finish() {
   if [ -n "${VELL_E2E_KEEP:-}" ]; then echo "e2e-wayland: kept $work" >&2; else rm -rf "$work"; fi
 }
 trap finish EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+qt_runtime_dir "$work"
 "$build/tools/vell-samples" "$work/pictures"
 # A black desktop without panel or animations, so that the window shows at
 # once and alone.
@@ -60,7 +61,6 @@ close-animation=none
 focus-animation=none
 INI
 
-fail() { echo "e2e-wayland: $*" >&2; exit 1; }
 # until TRIES COMMAND...: runs COMMAND every tenth of a second until it succeeds.
 until_ok() {
   local tries=$1; shift
@@ -70,7 +70,9 @@ until_ok() {
 
 # Rectangles of the controls in logical pixels (left top width height): a
 # screenshot is compared everywhere else.
-controls=("0 1 165 25" "0 26 165 25" "166 2 37 25" "206 6 57 17" "166 28 37 25")
+controls=()
+for c in UpperSlider LowerSlider ButtonBlur CheckBoxNoise ButtonLight; do controls+=("$(layout_bounds "$c")"); done
+read -r _ _ form_w form_h <<<"$(layout_bounds Form)"
 
 run() {
   local scale=$1 factor=$2 name=$3
@@ -81,8 +83,8 @@ run() {
   # output with room to spare around it; the X screen has a strip to the
   # right of weston's window for the pointer.
   local want_w want_h
-  want_w=$(awk -v f="$factor" 'BEGIN { printf "%d", 457 * f + 0.5 }')
-  want_h=$(awk -v f="$factor" 'BEGIN { printf "%d", 402 * f + 0.5 }')
+  want_w=$(awk -v f="$factor" -v w="$form_w" 'BEGIN { printf "%d", w * f + 0.5 }')
+  want_h=$(awk -v f="$factor" -v h="$form_h" 'BEGIN { printf "%d", h * f + 0.5 }')
   local output_w=$((want_w + 183)) output_h=$((want_h + 110))
 
   start_xvfb "$dir" "$((output_w * scale + 64))x$((output_h * scale))x24" -noreset || fail "$name: Xvfb did not start"

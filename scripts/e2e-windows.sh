@@ -38,34 +38,33 @@ replay=$build/tools/vell-replay.exe
 samples=$build/tools/vell-samples.exe
 probe=$build/tests/ui/win32/vell-window-probe.exe
 
+# shellcheck source=lib/common.sh
+. "$root/scripts/lib/common.sh"
+# shellcheck source=lib/windows.sh
+. "$root/scripts/lib/windows.sh"
+# shellcheck source=lib/wine.sh
+. "$root/scripts/lib/wine.sh"
+
 # Linked statically: only DLLs that come with Windows.
-dlls=$(x86_64-w64-mingw32-objdump -p "$vell" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
-for dll in $dlls; do
-  case $dll in
-    advapi32.dll | comctl32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | ole32.dll | user32.dll) ;;
-    *) echo "e2e-windows: vell.exe needs $dll, which Windows does not bring" >&2; exit 1 ;;
-  esac
-done
+dlls=$(windows_dlls "$vell") || fail "vell.exe needs more than Windows' own DLLs"
 echo "e2e-windows: vell.exe ($(stat -c %s "$vell") bytes) needs $dlls"
 
-export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
   # Wine first, so that nothing of it sees its display go.
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  wine_stop
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "e2e-windows: $*" >&2; exit 1; }
 note() { echo "e2e-windows: $*"; }
 
 # shellcheck source=lib/display.sh
 . "$root/scripts/lib/display.sh"
 start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start"
-[ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+# The display comes first: Wine's desktop takes the display there is then.
+wine_start "$build"
 dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
 
 mkdir "$work/pictures"
@@ -157,7 +156,8 @@ expect "blend=$((dragged + 3))" blur light "$ticks*tick" blur light
 # Every size change draws the whole picture at the new size: maximised and
 # restored, maximised, grown and shrunk.
 restored="${WIDTH}x$HEIGHT"
-for size in "maximise restore" maximise "600 500" "300 250" "457 402"; do
+read -r _ _ form_w form_h <<<"$(layout_bounds Form)"
+for size in "maximise restore" maximise "600 500" "300 250" "$form_w $form_h"; do
   if [ "$size" = "maximise restore" ]; then
     check wine "$probe" size maximise
     check wine "$probe" size restore

@@ -14,7 +14,10 @@ self=$root/scripts/e2e.sh
 # shellcheck source=lib/window.sh
 . "$root/scripts/lib/window.sh"
 
-fail() { echo "e2e: $*" >&2; exit 1; }
+# shellcheck source=lib/common.sh
+. "$root/scripts/lib/common.sh"
+# shellcheck source=lib/display.sh
+. "$root/scripts/lib/display.sh"
 step() { [ -z "${VELL_E2E_TRACE:-}" ] || echo "e2e: $(date +%T.%N | cut -c1-12) $*" >&2; }
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'; }
 
@@ -82,12 +85,13 @@ if [ "${1:-}" = "--window-shot" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Qt's runtime folder, private as it asks; without one it warns at start-up.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+qt_runtime_dir "$work"
 "$build/tools/vell-samples" "$work"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/packaging/vell.desktop.in")
+mkdir "$work/x"
+start_xvfb "$work/x" 1024x768x24 || fail "Xvfb did not start"
 cd "$work"
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash ${VELL_E2E_TRACE:+-x} "$self" --in-xvfb "$build/src/app/vell" \
+timeout 60 bash ${VELL_E2E_TRACE:+-x} "$self" --in-xvfb "$build/src/app/vell" \
   "$shot_out" "$wm_class"

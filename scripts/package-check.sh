@@ -9,7 +9,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELL_BUILD_DIR:-$root/build}
-fail() { echo "package-check: $*" >&2; exit 1; }
+# shellcheck source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -16,6 +16,10 @@ self=$root/scripts/perf-4k.sh
 measure=$root/scripts/lib/measure.py
 # shellcheck source=lib/window.sh
 . "$root/scripts/lib/window.sh"
+# shellcheck source=lib/common.sh
+. "$root/scripts/lib/common.sh"
+# shellcheck source=lib/display.sh
+. "$root/scripts/lib/display.sh"
 
 # The measurement in the window: this script again, inside Xvfb, in the
 # folder of 4K pictures.
@@ -57,15 +61,14 @@ build=$(realpath -m "${VELL_BUILD_DIR:-$root/build}")
 keys=${1:-30}
 cores=${VELL_PERF_CORES:-0-3}
 first_core=${cores%%[-,]*}
-for tool in Xvfb xvfb-run xdotool convert python3 taskset; do
+for tool in Xvfb xdotool convert python3 taskset; do
   command -v "$tool" >/dev/null || { echo "perf-4k: needs $tool (scripts/deps.sh)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Qt's runtime folder, private as it asks; without one it warns at start-up.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+qt_runtime_dir "$work"
 "$build/tools/vell-samples" "$work/small"
 for name in landscape leafs; do
   convert "$work/small/$name.bmp" -scale '3840x2160!' -alpha off -type TrueColor "BMP3:$work/$name.bmp"
@@ -79,5 +82,7 @@ floor_ms=$(taskset -c "$first_core" "$build/bench/effects/bench_effects" \
     printf "%.3f", t }')
 
 echo "one-core floor (read two 4K pictures, write one): $floor_ms ms"
+mkdir "$work/x"
+start_xvfb "$work/x" 3840x2160x24 || fail "Xvfb did not start"
 cd "$work"
-xvfb-run -a -s "-screen 0 3840x2160x24" bash "$self" --in-xvfb "$build/src/app/vell" "$cores" "$keys" "$floor_ms"
+bash "$self" --in-xvfb "$build/src/app/vell" "$cores" "$keys" "$floor_ms"

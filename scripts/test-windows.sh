@@ -15,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 build=build-windows
-fail() { echo "test-windows: $*" >&2; exit 1; }
+# shellcheck source=lib/common.sh
+source scripts/lib/common.sh
 
 scripts/deps.sh
 source scripts/lib/wine.sh
@@ -43,6 +44,7 @@ benchmark_source "$build/benchmark-source" ||
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows --parallel "$jobs"
+say_retried "$build/Testing/Temporary/LastTest.log"
 # A console case skips itself where Wine shows no console; not here.
 ! grep -q "no console with a screen" "$build/Testing/Temporary/LastTest.log" ||
   fail "Wine made no console with a screen: the console cases were skipped"
@@ -63,14 +65,10 @@ if [ -f "$effects" ]; then
 fi
 
 # Only DLLs that every Windows has.
+# shellcheck source=lib/windows.sh
+source scripts/lib/windows.sh
 for exe in vell-replay vell-samples; do
-  dlls=$(x86_64-w64-mingw32-objdump -p "$build/tools/$exe.exe" | sed -n 's/^\s*DLL Name: //p' | sort | tr '\n' ' ')
-  for dll in $dlls; do
-    case ${dll,,} in
-      kernel32.dll | advapi32.dll | msvcrt.dll | ole32.dll | shell32.dll | user32.dll) ;;
-      *) fail "$exe.exe needs $dll" ;;
-    esac
-  done
+  dlls=$(windows_dlls "$build/tools/$exe.exe") || fail "$exe.exe needs more than Windows' own DLLs"
   echo "test-windows: $exe.exe needs $dlls"
 done
 

@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-fail() { echo "tsan-check: $*" >&2; exit 1; }
+# shellcheck source=lib/common.sh
+source scripts/lib/common.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

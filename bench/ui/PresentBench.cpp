@@ -14,13 +14,13 @@
 #include "picture/Rastrum.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/RowKernels.h"
 #include "platform/graphics/Stretch.h"
 #include "platform/threads/WorkerPool.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/qt/FormCanvas.h"
 #include "platform/ui/qt/Native.h"
+#include "platform/ui/rows/RowKernels.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

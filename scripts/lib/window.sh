@@ -4,14 +4,32 @@
 
 window_fail() { echo "${0##*/}: $*" >&2; return 1; }
 
-# A point inside each control to click, from the window's client origin.
+# layout_bounds NAME: "LEFT TOP WIDTH HEIGHT" of the window (Form) or of
+# one of its controls, in the form's own pixels, as src/app/FormLayout.h,
+# which the program places them by, gives them.
+layout_bounds() {
+  sed -n "s/^inline constexpr TBounds $1{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)};$/\1 \2 \3 \4/p" \
+    "$(dirname "${BASH_SOURCE[0]}")/../../src/app/FormLayout.h"
+}
+
+# layout_point NAME DX: a point DX to the right of the control's left edge
+# (its middle when DX is "middle"), halfway down.
+layout_point() {
+  local l t w h
+  read -r l t w h <<<"$(layout_bounds "$1")"
+  [ -n "$h" ] || { window_fail "no $1 in src/app/FormLayout.h"; return; }
+  echo "$((l + ${2/middle/w / 2})) $((t + h / 2))"
+}
+
+# A point inside each control to click, from the window's client origin:
+# a button's middle, the check box's box.
 declare -A control=(
-  [blur]="184 14"
-  [light]="184 40"
-  [noise]="213 14"
+  [blur]=$(layout_point ButtonBlur middle)
+  [light]=$(layout_point ButtonLight middle)
+  [noise]=$(layout_point CheckBoxNoise 7)
 )
 # The upper slider's thumb at the left end, where the window opens it.
-upper_thumb=(7 13)
+read -ra upper_thumb <<<"$(layout_point UpperSlider 7)"
 
 # window_open PID: waits for vell (process PID) to show its window, sets wid
 # to it, and X Y WIDTH HEIGHT to its client area.

@@ -3,6 +3,7 @@
 // vellRastrum, though the class is the form.
 #include "app/vellRastrum.h"
 
+#include "app/FormLayout.h"
 #include "platform/graphics/Canvas.h"
 
 #include <string>
@@ -13,9 +14,15 @@ TForm_vell* Form_vell = nullptr;
 
 namespace {
 
-void SetUpSlider(TTrackBar& bar, int left, int top, int tabOrder, int position, const std::string& name, const std::string& description)
+void Place(TControl& control, const layout::TBounds& bounds)
 {
-    bar.SetBounds(left, top, 165, 25);
+    control.SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
+void SetUpSlider(TTrackBar& bar, const layout::TBounds& bounds, int tabOrder, int position, const std::string& name,
+                 const std::string& description)
+{
+    Place(bar, bounds);
     bar.SetAccessibleName(name);
     bar.SetAccessibleDescription(description);
     bar.SetTabOrder(tabOrder);
@@ -33,31 +40,31 @@ void SetUpSlider(TTrackBar& bar, int left, int top, int tabOrder, int position, 
 
 TForm_vell::TForm_vell()
 {
-    SetBounds(200, 111, 457, 402);
+    SetBounds(layout::Form.Left, layout::Form.Top, layout::Form.Width, layout::Form.Height);
     SetCaption("Form_vell");
     SetColor(clWhite);
     SetFont(TFont{"MS Sans Serif", -11});
     SetAccessiblePicture("Picture", "The landscape with the effects applied, stretched over the window.");
 
     button_blur = CreateComponent<TButton>();
-    button_blur->SetBounds(166, 2, 37, 25);
+    Place(*button_blur, layout::ButtonBlur);
     button_blur->SetCaption("Blur");
     button_blur->SetTabOrder(0);
 
     TrackBar1 = CreateComponent<TTrackBar>();
-    SetUpSlider(*TrackBar1, 0, 1, 1, 0, "Leaf blend", "Left end: the landscape only. Right end: the leaves only.");
+    SetUpSlider(*TrackBar1, layout::UpperSlider, 1, 0, "Leaf blend", "Left end: the landscape only. Right end: the leaves only.");
 
     TrackBar3 = CreateComponent<TTrackBar>();
-    SetUpSlider(*TrackBar3, 0, 26, 2, 100, "Tint fade", "Left end: all pale green. Right end: the landscape unchanged.");
+    SetUpSlider(*TrackBar3, layout::LowerSlider, 2, 100, "Tint fade", "Left end: all pale green. Right end: the landscape unchanged.");
 
     CheckBox1 = CreateComponent<TCheckBox>();
-    CheckBox1->SetBounds(206, 6, 57, 17);
+    Place(*CheckBox1, layout::CheckBoxNoise);
     CheckBox1->SetCaption("Noise");
     CheckBox1->SetTabOrder(3);
     CheckBox1->SetChecked(false);
 
     Button2 = CreateComponent<TButton>();
-    Button2->SetBounds(166, 28, 37, 25);
+    Place(*Button2, layout::ButtonLight);
     Button2->SetCaption("Light");
     Button2->SetTabOrder(4);
 

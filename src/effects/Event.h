@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture/PictureSet.h"
-#include "platform/graphics/Types.h"
+#include "platform/graphics/Rect.h"
 
 #include <cstdint>
 #include <vector>

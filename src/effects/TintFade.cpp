@@ -1,9 +1,9 @@
 #include "effects/TintFade.h"
 
 #include "effects/Kernels.h"
-#include "effects/MixCorrections.h"
-#include "platform/threads/WorkerPool.h"
+#include "effects/mix/MixCorrections.h"
 #include "picture/Rastrum.h"
+#include "platform/threads/WorkerPool.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/vellRastrum.h"
 
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "samples/Samples.h"
 #include "support/posix/SpecialFiles.h"
 #include "ui/UiSupport.h"

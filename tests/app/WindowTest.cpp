@@ -1,5 +1,7 @@
 #include "app/vellRastrum.h"
 
+#include "app/FormLayout.h"
+
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
 #include "effects/Noise.h"
@@ -81,19 +83,23 @@ struct TControlLayout {
     QString Caption;
     int Thumb = -1;
 };
+QRect Rectangle(const layout::TBounds& b)
+{
+    return QRect(b.Left, b.Top, b.Width, b.Height);
+}
 const TControlLayout WindowLayout[] = {
-    {"Blur", QRect(166, 2, 37, 25), "Blur"},
-    {"upper slider", QRect(0, 1, 165, 25), "", 0},
-    {"lower slider", QRect(0, 26, 165, 25), "", 100},
-    {"Noise", QRect(206, 6, 57, 17), "Noise"},
-    {"Light", QRect(166, 28, 37, 25), "Light"},
+    {"Blur", Rectangle(layout::ButtonBlur), "Blur"},
+    {"upper slider", Rectangle(layout::UpperSlider), "", 0},
+    {"lower slider", Rectangle(layout::LowerSlider), "", 100},
+    {"Noise", Rectangle(layout::CheckBoxNoise), "Noise"},
+    {"Light", Rectangle(layout::ButtonLight), "Light"},
 };
 
 TEST_F(WindowTest, LayoutIsTheWindowsOwn)
 {
     QWidget& window = *Widget(*form);
     EXPECT_EQ(window.windowTitle(), "Form_vell");
-    EXPECT_EQ(window.frameGeometry(), QRect(200, 111, 457, 402));
+    EXPECT_EQ(window.frameGeometry(), Rectangle(layout::Form));
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(window.font().pixelSize(), 11);
 

@@ -1,9 +1,9 @@
 #include "support/KernelSetTest.h"
 #include "support/Pictures.h"
+#include "support/ThreadCount.h"
 #include "support/ReferenceBlur.h"
 
 #include "effects/Blur.h"
-#include "platform/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -102,14 +102,13 @@ TEST_P(BlurPath, EveryThreadCountGivesThePassAsDefined)
     const auto start = MakeRandom(w, h, 22);
     auto expected = MakeCopy(*start);
     ReferenceBlur(*landscape, *expected);
-    const std::int32_t saved = threads::Count();
+    const test::TThreadCountScope keepCount;
     for (const std::int32_t threads : {1, 2, 3, 4, 8}) {
         threads::SetCount(threads);
         auto work = MakeCopy(*start);
         Blur(landscape.get(), work.get());
         EXPECT_EQ(StoreBytes(*work), StoreBytes(*expected)) << threads << " threads";
     }
-    threads::SetCount(saved);
 }
 
 TEST(BlurDivision, DropsTheRemainder)

@@ -1,13 +1,13 @@
 // The slider effects' channel arithmetic against its extended-precision
 // definition, over every combination of channel values and positions.
 
+#include "support/ExtendedForms.h"
 #include "support/KernelSetTest.h"
 #include "support/Pictures.h"
 
-#include "effects/MixCorrections.h"
-#include "effects/Extended.h"
 #include "effects/Kernels.h"
 #include "effects/LeafBlend.h"
+#include "effects/mix/MixCorrections.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>

@@ -1,21 +1,41 @@
-// The effects' table of kernels for each kernel set.
+// The effects' and the window rows' tables of kernels for each kernel set.
 
 #include "effects/Kernels.h"
-#include "platform/graphics/RowKernels.h"
+#include "platform/ui/rows/RowKernels.h"
 #include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace vell {
 namespace {
 
-TEST(Kernels, OneTableForEachAvailableSetInItsOrder)
+template <typename TTable>
+std::vector<TKernelSet> SetsOf(std::span<const TTable* const> tables)
 {
-    const auto sets = AvailableKernelSets();
-    const auto tables = effects::AvailableKernels();
-    ASSERT_EQ(tables.size(), sets.size());
-    for (std::size_t i = 0; i < sets.size(); ++i)
-        EXPECT_EQ(tables[i]->Set, sets[i]) << tables[i]->Name();
+    std::vector<TKernelSet> sets;
+    for (const TTable* table : tables)
+        sets.push_back(table->Set);
+    return sets;
+}
+
+// A library that left a set out, or listed one twice, would run another
+// set's kernels, or none, for it.
+TEST(Kernels, EachLibraryHasOneTableForEveryAvailableSetInItsOrder)
+{
+    const auto available = AvailableKernelSets();
+    const std::vector<TKernelSet> expected(available.begin(), available.end());
+    const struct {
+        const char* Name;
+        std::vector<TKernelSet> Sets;
+    } cases[] = {
+        {"effects", SetsOf(effects::AvailableKernels())},
+        {"window rows", SetsOf(AvailableRowKernels())},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Sets, expected) << c.Name;
 }
 
 using KernelsOfASet = test::KernelSetTest;

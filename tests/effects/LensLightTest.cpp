@@ -1,6 +1,6 @@
+#include "support/ExtendedForms.h"
 #include "support/Pictures.h"
 
-#include "effects/Extended.h"
 #include "effects/LensLight.h"
 #include "effects/Random.h"
 

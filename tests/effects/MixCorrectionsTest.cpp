@@ -1,8 +1,9 @@
 // The compact forms of the blend's corrections against the extended-precision
 // definition, over every whole sum at every position.
 
-#include "effects/Extended.h"
-#include "effects/MixCorrections.h"
+#include "support/ExtendedForms.h"
+
+#include "effects/mix/MixCorrections.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "support/KernelSetTest.h"
 #include "support/Pictures.h"
+#include "support/ThreadCount.h"
 
 #include "effects/Blur.h"
 #include "effects/LeafBlend.h"
-#include "platform/threads/WorkerPool.h"
 #include "effects/TintFade.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,7 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
     const auto leafs = MakeRandom(1201, 1203, 11);
     const auto landscape = MakeRandom(1201, 1203, 12);
     auto work = MakePicture(1201, 1203);
-    const std::int32_t saved = threads::Count();
+    const test::TThreadCountScope keepCount;
     for (const int p : {20, 37}) {
         threads::SetCount(1);
         LeafBlend(leafs.get(), landscape.get(), work.get(), p);
@@ -154,7 +154,6 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
             EXPECT_EQ(StoreBytes(*work), fade) << threads << " threads at " << p;
         }
     }
-    threads::SetCount(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, SliderEffects, ::testing::ValuesIn(HeldKernelSets()), test::KernelSetTestName);

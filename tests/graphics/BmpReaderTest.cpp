@@ -1,7 +1,7 @@
 // The BMP reader on small files built in memory: each refusal names its
 // check, each accepted layout decodes to the expected pixels.
 
-#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/bmp/BmpReader.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/graphics/PixelConversion.h"

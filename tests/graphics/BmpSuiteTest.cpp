@@ -1,7 +1,7 @@
 // The BMP Suite: good files decode to the suite's own reference pictures,
 // bad ones fail cleanly, questionable ones are read or refused as listed.
 
-#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/bmp/BmpReader.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/graphics/PixelConversion.h"

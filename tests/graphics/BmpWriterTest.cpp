@@ -2,9 +2,9 @@
 // the reader at every depth it writes, and the stores it refuses.
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/BmpFormat.h"
-#include "platform/graphics/BmpReader.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpFormat.h"
+#include "platform/graphics/bmp/BmpReader.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/graphics/PixelStore.h"

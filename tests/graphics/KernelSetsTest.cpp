@@ -1,14 +1,12 @@
-// Which kernel set the effects and the window's rows run.
+// Which kernel set the program runs.
 
 #include "platform/graphics/KernelSets.h"
-#include "platform/graphics/RowKernels.h"
 #include "support/KernelSetTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 namespace vell {
 namespace {
@@ -57,23 +55,11 @@ TEST(KernelSets, ARequestNamesASetOrGetsTheFastest)
         EXPECT_EQ(ChooseKernelSet(std::string(KernelSetName(set)).c_str()), set) << KernelSetName(set);
 }
 
-TEST(KernelSets, RowTablesAreTheAvailableSetsInOrder)
+// CTest also runs this with VELL_KERNELS=portable (CMakeLists.txt); what
+// each request picks is the table above.
+TEST(KernelSets, TheActiveSetIsTheOneTheEnvironmentAsksFor)
 {
-    const auto sets = AvailableKernelSets();
-    const auto tables = AvailableRowKernels();
-    ASSERT_EQ(tables.size(), sets.size());
-    for (std::size_t i = 0; i < sets.size(); ++i)
-        EXPECT_EQ(tables[i]->Set, sets[i]) << tables[i]->Name();
-}
-
-// CTest also runs this with VELL_KERNELS=portable (CMakeLists.txt).
-TEST(KernelSets, TheEnvironmentForcesThePortableSetAndTheFastestRunsOtherwise)
-{
-    const char* request = std::getenv(KernelsVariable);
-    const TKernelSet expected =
-        request && std::string_view(request) == "portable" ? TKernelSet::Portable : AvailableKernelSets().back();
-    EXPECT_EQ(ActiveKernelSet(), expected);
-    EXPECT_EQ(RowKernels().Set, expected);
+    EXPECT_EQ(ActiveKernelSet(), ChooseKernelSet(std::getenv(KernelsVariable)));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 #include "effects/Event.h"
 #include "picture/PictureSet.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/system/Utf8Path.h"
 
 #include <gtest/gtest.h>

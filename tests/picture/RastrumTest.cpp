@@ -140,59 +140,72 @@ TEST(Rastrum, WritablePixelAccessMovesTheVersionAndReadingDoesNot)
     }
 }
 
+// The rows of a file, top first when its height is negative.
+std::vector<std::uint8_t> InFileOrder(const std::vector<std::uint8_t>& top, const std::vector<std::uint8_t>& bottom,
+                                      bool topDown)
+{
+    std::vector<std::uint8_t> pixels = topDown ? top : bottom;
+    pixels.insert(pixels.end(), (topDown ? bottom : top).begin(), (topDown ? bottom : top).end());
+    return pixels;
+}
+
 // 3 by 2, 8 bits: top row red, green, blue; bottom row black.
 std::vector<std::uint8_t> Pal8File(bool topDown)
 {
-    std::vector<std::uint8_t> top = {1, 2, 3, 0};
-    std::vector<std::uint8_t> bottom = {0, 0, 0, 0};
-    std::vector<std::uint8_t> pixels = topDown ? top : bottom;
-    pixels.insert(pixels.end(), topDown ? bottom.begin() : top.begin(), topDown ? bottom.end() : top.end());
     return test::MakeBmp({.Width = 3, .Height = topDown ? -2 : 2, .BitCount = 8,
-                          .Palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, .Pixels = pixels});
+                          .Palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF},
+                          .Pixels = InFileOrder({1, 2, 3, 0}, {0, 0, 0, 0}, topDown)});
 }
 
-TEST(Rastrum, An8BitFileSetTo24BitsReadsItsTopLeftPixel)
+// 1 by 2, 24 bits: top pixel B=1 G=2 R=3, bottom pixel 4 5 6.
+std::vector<std::uint8_t> Bgr24File(bool topDown)
 {
-    for (const bool topDown : {false, true}) {
-        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+    return test::MakeBmp(
+        {.Width = 1, .Height = topDown ? -2 : 2, .Pixels = InFileOrder({1, 2, 3, 0}, {4, 5, 6, 0}, topDown)});
+}
+
+// A loaded file set to 24 bits reads by picture rows whichever way the file
+// stores them: an 8-bit one through a new 24-bit store, a 24-bit one as it
+// was loaded, with no change to tell.
+TEST(Rastrum, AFileSetTo24BitsReadsByPictureRows)
+{
+    struct TPixelCase {
+        std::int32_t X, Y;
+        TPixel24 Pixel;
+    };
+    const struct {
+        const char* Name;
+        std::vector<std::uint8_t> File;
+        bool AsLoaded; // already 24 bits: the same store, no notification
+        std::int32_t LineBytes;
+        std::vector<TPixelCase> Pixels;
+    } cases[] = {
+        {"8-bit bottom-up", Pal8File(false), false, 12, {{0, 0, {0, 0, 0xFF}}, {2, 0, {0xFF, 0, 0}}, {0, 1, {}}}},
+        {"8-bit top-down", Pal8File(true), false, 12, {{0, 0, {0, 0, 0xFF}}, {2, 0, {0xFF, 0, 0}}, {0, 1, {}}}},
+        {"24-bit bottom-up", Bgr24File(false), true, 4, {{0, 0, {1, 2, 3}}, {0, 1, {4, 5, 6}}}},
+        {"24-bit top-down", Bgr24File(true), true, 4, {{0, 0, {1, 2, 3}}, {0, 1, {4, 5, 6}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         TRastrum picture;
-        picture.LoadFromBytes(Pal8File(topDown));
+        picture.LoadFromBytes(c.File);
         // Loaded, not 24-bit: the fields follow the 24-bit rule all the same.
-        EXPECT_EQ(picture.LineBytes(), 12);
-        picture.SetPixelFormat(TPixelFormat::pf24bit);
-        EXPECT_EQ(picture.LineBytes(), 12);
-        EXPECT_EQ(picture.ScanLine0(), picture.ScanLine(0));
-        TPixel24 pixel;
-        picture.ReadPixel(0, 0, pixel);
-        EXPECT_EQ(pixel, (TPixel24{0x00, 0x00, 0xFF}));
-        picture.ReadPixel(2, 0, pixel);
-        EXPECT_EQ(pixel, (TPixel24{0xFF, 0x00, 0x00}));
-        picture.ReadPixel(0, 1, pixel);
-        EXPECT_EQ(pixel, (TPixel24{}));
-    }
-}
-
-TEST(Rastrum, A24BitFileIsReadyAsLoaded)
-{
-    for (const bool topDown : {false, true}) {
-        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
-        // 1 by 2: top pixel B=1 G=2 R=3, bottom pixel 4 5 6.
-        const std::vector<std::uint8_t> top = {1, 2, 3, 0}, bottom = {4, 5, 6, 0};
-        std::vector<std::uint8_t> pixels = topDown ? top : bottom;
-        pixels.insert(pixels.end(), (topDown ? bottom : top).begin(), (topDown ? bottom : top).end());
-        TRastrum picture;
-        picture.LoadFromBytes(test::MakeBmp({.Width = 1, .Height = topDown ? -2 : 2, .Pixels = pixels}));
+        EXPECT_EQ(picture.LineBytes(), c.LineBytes);
         int changes = 0;
         picture.OnChange = [&](TObject*) { ++changes; };
         const std::uint8_t* scanLine0 = picture.ScanLine0();
         picture.SetPixelFormat(TPixelFormat::pf24bit);
-        EXPECT_EQ(changes, 0);
-        EXPECT_EQ(picture.ScanLine0(), scanLine0);
-        TPixel24 pixel;
-        picture.ReadPixel(0, 0, pixel);
-        EXPECT_EQ(pixel, (TPixel24{1, 2, 3}));
-        picture.ReadPixel(0, 1, pixel);
-        EXPECT_EQ(pixel, (TPixel24{4, 5, 6}));
+        EXPECT_EQ(picture.LineBytes(), c.LineBytes);
+        EXPECT_EQ(picture.ScanLine0(), picture.ScanLine(0));
+        if (c.AsLoaded) {
+            EXPECT_EQ(changes, 0);
+            EXPECT_EQ(picture.ScanLine0(), scanLine0);
+        }
+        for (const TPixelCase& p : c.Pixels) {
+            TPixel24 pixel;
+            picture.ReadPixel(p.X, p.Y, pixel);
+            EXPECT_EQ(pixel, p.Pixel) << p.X << "," << p.Y;
+        }
     }
 }
 

@@ -3,8 +3,8 @@
 // Small BMP files built in memory, for tests that need a header saying
 // exactly one thing.
 
-#include "platform/graphics/BmpFormat.h"
-#include "platform/graphics/ByteWriter.h"
+#include "platform/graphics/bmp/BmpFormat.h"
+#include "platform/graphics/bmp/ByteWriter.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,3 +1,5 @@
+#include "support/ThreadCount.h"
+
 #include "platform/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +35,11 @@ private:
     std::int32_t FArrived = 0;
 };
 
-struct TCountScope {
-    std::int32_t Saved = threads::Count();
-    explicit TCountScope(std::int32_t count) { threads::SetCount(count); }
-    ~TCountScope() { threads::SetCount(Saved); }
-};
-
 // Every part waits until all have started: this returns only if they truly
 // run at the same time, as a pass whose parts wait on each other needs.
 TEST(WorkerPool, RunsEveryPartAtOnce)
 {
-    const TCountScope scope(4);
+    const test::TThreadCountScope scope(4);
     for (int pass = 0; pass < 50; ++pass) {
         TMeeting meeting;
         std::vector<int> seen(4, 0);
@@ -62,7 +58,7 @@ TEST(WorkerPool, RunsEveryPartAtOnce)
 
 TEST(WorkerPool, APassStartedFromAPartRunsAlone)
 {
-    const TCountScope scope(3);
+    const test::TThreadCountScope scope(3);
     std::atomic<int> innerParts{0};
     auto inner = [&](std::int32_t, std::int32_t parts) { innerParts.fetch_add(parts); };
     auto outer = [&](std::int32_t, std::int32_t) { threads::RunTogether(3, inner); };
@@ -79,7 +75,7 @@ TEST(WorkerPool, BandsCoverEveryRowOnceAtEveryCount)
     };
     const TCase cases[] = {{1, 100, 1 << 20}, {4, 3, 1 << 20}, {4, 1001, 1 << 20}, {8, 2160, 11520}, {4, 10, 1}, {4, 0, 1}};
     for (const TCase& row : cases) {
-        const TCountScope scope(row.Threads);
+        const test::TThreadCountScope scope(row.Threads);
         std::vector<std::atomic<int>> hits(static_cast<std::size_t>(row.Rows));
         threads::ForBands(row.Rows, row.BytesPerRow, [&](std::int32_t first, std::int32_t last) {
             for (std::int32_t y = first; y < last; ++y)
@@ -144,7 +140,7 @@ TPassSeen RunPass(std::int32_t wanted)
 // the same result, and a later pass starts the ones it still wants.
 TEST(WorkerPool, APassShortOfThreadsRunsOnThoseThereAreAndALaterOneAsksAgain)
 {
-    const TCountScope scope(threads::MaxThreads);
+    const test::TThreadCountScope scope(threads::MaxThreads);
     TPassSeen refused;
     {
         const THookScope none(0);
@@ -164,7 +160,7 @@ TEST(WorkerPool, APassShortOfThreadsRunsOnThoseThereAreAndALaterOneAsksAgain)
     const TPassSeen all = RunPass(threads::MaxThreads);
     EXPECT_EQ(all.Parts, threads::MaxThreads);
 
-    const TCountScope one(1);
+    const test::TThreadCountScope one(1);
     const TPassSeen alone = RunPass(threads::MaxThreads);
     EXPECT_EQ(alone.Parts, 1);
     EXPECT_EQ(refused.Rows, alone.Rows);
@@ -187,7 +183,7 @@ TEST(WorkerPool, AStepShortOfMemoryRunsAgainOnFewerThreads)
                            {"never fits", 8, 0, 4}};
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
-        const TCountScope scope(row.From);
+        const test::TThreadCountScope scope(row.From);
         std::int32_t runs = 0;
         const auto step = [&] {
             ++runs;
@@ -203,14 +199,14 @@ TEST(WorkerPool, AStepShortOfMemoryRunsAgainOnFewerThreads)
         }
         EXPECT_EQ(runs, row.Runs);
     }
-    const TCountScope scope(8);
+    const test::TThreadCountScope scope(8);
     threads::EndHelpers();
     EXPECT_EQ(RunPass(8).Parts, 8);
 }
 
 TEST(WorkerPool, CountIsClampedAndDefaultsToTheCoresAvailable)
 {
-    const TCountScope scope(1);
+    const test::TThreadCountScope scope(1);
     threads::SetCount(0);
     EXPECT_EQ(threads::Count(), 1);
     threads::SetCount(1000);

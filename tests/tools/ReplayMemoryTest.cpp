@@ -6,8 +6,8 @@
 
 #include "support/BmpBytes.h"
 
-#include "platform/graphics/BmpReader.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpReader.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/PixelStore.h"
 #include "samples/Samples.h"
 

@@ -8,9 +8,9 @@
 
 #include "support/BmpBytes.h"
 
-#include "platform/graphics/BmpWriter.h"
+#include "platform/files/TemporaryPattern.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/system/Utf8Path.h"
-#include "replay/AtomicFile.h"
 #include "samples/Samples.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ inline std::optional<std::filesystem::path> TemporaryFileWithBytes(const std::fi
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error))
-        if (os::Utf8FromPath(entry.path().filename()).find(replay::TemporaryMark) != std::string::npos &&
+        if (os::Utf8FromPath(entry.path().filename()).find(os::TemporaryMark) != std::string::npos &&
             entry.file_size(error) > 0 && !error)
             return entry.path();
     return std::nullopt;

@@ -9,8 +9,8 @@
 #include "effects/Random.h"
 #include "picture/PictureSet.h"
 #include "picture/Rastrum.h"
-#include "platform/graphics/BmpReader.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpReader.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "replay/ReplayEvent.h"
 #include "replay/RunEvents.h"
 

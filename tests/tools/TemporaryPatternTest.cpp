@@ -2,7 +2,7 @@
 
 #include "support/Repeat.h"
 
-#include "replay/AtomicFile.h"
+#include "platform/files/TemporaryPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 TEST(TemporaryPattern, StaysWithinTheNameLimitAndNeverSplitsACharacter)
 {
-    const std::string mark(replay::TemporaryMark);
+    const std::string mark(os::TemporaryMark);
     struct {
         const char* Name;
         std::string FileName;
@@ -30,7 +30,7 @@ TEST(TemporaryPattern, StaysWithinTheNameLimitAndNeverSplitsACharacter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(replay::TemporaryPattern(c.FileName, c.NameMax), c.Pattern);
+        EXPECT_EQ(os::TemporaryPattern(c.FileName, c.NameMax), c.Pattern);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "replay/FileSink.h"
 
-#include "replay/FileError.h"
-#include "replay/Interrupt.h"
-#include "replay/ReplayMessages.h"
+#include "platform/files/FileError.h"
+#include "platform/graphics/Messages.h"
+#include "platform/system/Interrupt.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ constexpr std::size_t ChunkBytes = std::size_t{8} << 20;
 void TFileSink::Write(std::span<const std::uint8_t> Bytes)
 {
     while (!Bytes.empty()) {
-        StopIfInterrupted();
+        os::StopIfInterrupted();
         std::error_code error;
         const std::size_t written = os::WriteSome(FFile, Bytes.first(std::min(Bytes.size(), ChunkBytes)), error);
         if (error)
@@ -33,7 +33,7 @@ void TFileSink::Write(std::span<const std::uint8_t> Bytes)
             FSent = FWritten;
         }
     }
-    StopIfInterrupted();
+    os::StopIfInterrupted();
 }
 
 } // namespace vell::replay

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/files/OutputSystem.h"
 #include "platform/graphics/Exceptions.h"
 #include "replay/ByteSink.h"
-#include "replay/OutputSystem.h"
 
 #include <cstdint>
 #include <string>

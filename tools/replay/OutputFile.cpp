@@ -1,10 +1,11 @@
 #include "replay/OutputFile.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/OutputSystem.h"
+#include "platform/graphics/Messages.h"
+#include "platform/system/Interrupt.h"
 #include "replay/AtomicFile.h"
-#include "replay/FileError.h"
 #include "replay/FileSink.h"
-#include "replay/Interrupt.h"
-#include "replay/OutputSystem.h"
 #include "replay/ReplayMessages.h"
 #include "replay/UsageError.h"
 
@@ -43,7 +44,7 @@ void CheckOutput(const std::string& Name)
 
 void WriteOutput(const std::string& Name, const TEncoder& Encode)
 {
-    CatchEndingSignals();
+    os::CatchEndingSignals();
     if (Name == StandardOutput) {
         TFileSink sink(os::StandardOutput(), ShownName(Name));
         return Encode(sink);

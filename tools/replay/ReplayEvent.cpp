@@ -44,7 +44,7 @@ TReplayEvent ParseEvent(std::string_view Text)
     if (const auto star = rest.find('*'); star != std::string_view::npos) {
         const auto count = WholeNumber(rest.substr(0, star));
         if (!count || *count < 1)
-            throw EUsageError(FormatMessage(messages::BadCount, argument));
+            throw EUsageError(FillMessage(messages::BadCount, argument));
         event.Count = *count;
         rest.remove_prefix(star + 1);
     }
@@ -55,7 +55,7 @@ TReplayEvent ParseEvent(std::string_view Text)
         event.Event.Kind = name == "blend" ? TEventKind::Blend : TEventKind::Tint;
         const auto position = equals == std::string_view::npos ? std::nullopt : WholeNumber(rest.substr(equals + 1));
         if (!position || *position < MinPosition || *position > MaxPosition)
-            throw EUsageError(FormatMessage(messages::BadPosition, argument));
+            throw EUsageError(FillMessage(messages::BadPosition, argument));
         event.Event.Position = *position;
         return event;
     }
@@ -65,7 +65,7 @@ TReplayEvent ParseEvent(std::string_view Text)
                 event.Event.Kind = kind;
                 return event;
             }
-    throw EUsageError(FormatMessage(messages::UnknownEvent, argument));
+    throw EUsageError(FillMessage(messages::UnknownEvent, argument));
 }
 
 std::int64_t TotalEvents(std::span<const TReplayEvent> Events) noexcept

@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// The texts vell-replay adds to the picture layer's own.
-namespace vell::replay::messages {
+// The texts the tools add to the platform layer's own, in its namespace,
+// so that one name reaches both.
+namespace vell::messages {
 
 inline constexpr std::string_view Prefix = "vell-replay: ";
 inline constexpr std::string_view UnknownEvent = "unknown event \"%s\"";
@@ -17,8 +18,6 @@ inline constexpr std::string_view PngNotBuilt = "this vell-replay was built with
 inline constexpr std::string_view NoEvents = "no events given (try --help)";
 inline constexpr std::string_view EmptyPicture = "%s holds no pixels: there is no picture to write";
 inline constexpr std::string_view LandscapeChanged = "%s changed while it was being read";
-inline constexpr std::string_view CannotWrite = "Cannot write file %s";
-inline constexpr std::string_view CannotCreateFolder = "Cannot create folder %s";
 inline constexpr std::string_view StdoutIsTerminal = "standard output is a terminal: redirect it, or give -o FILE";
 
-} // namespace vell::replay::messages
+} // namespace vell::messages

@@ -1,10 +1,10 @@
 #include "replay/ReplayOptions.h"
 
-#include "replay/OutputSystem.h"
-#include "replay/ReplayMessages.h"
-#include "replay/UsageError.h"
+#include "platform/files/OutputSystem.h"
 #include "platform/system/Utf8Path.h"
 #include "platform/threads/WorkerPool.h"
+#include "replay/ReplayMessages.h"
+#include "replay/UsageError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,7 +73,7 @@ TOutputFormat ParseFormat(const std::string& name)
         return TOutputFormat::Bmp;
     if (SameIgnoringCase(name, "png"))
         return TOutputFormat::Png;
-    throw EUsageError(FormatMessage(messages::UnknownFormat, name));
+    throw EUsageError(FillMessage(messages::UnknownFormat, name));
 }
 
 static_assert(threads::MaxThreads == 64, "the help and the message give the largest count");
@@ -92,7 +92,7 @@ std::optional<std::string> TakeValue(const TValueOption& option, std::span<const
     std::optional<std::string> value;
     if (arg == option.Long || (!option.Short.empty() && arg == option.Short)) {
         if (at + 1 >= args.size())
-            throw EUsageError(FormatMessage(messages::MissingValue, arg));
+            throw EUsageError(FillMessage(messages::MissingValue, arg));
         value = args[++at];
     } else if (arg.size() > option.Long.size() && arg.starts_with(option.Long) && arg[option.Long.size()] == '=') {
         value = arg.substr(option.Long.size() + 1);
@@ -100,7 +100,7 @@ std::optional<std::string> TakeValue(const TValueOption& option, std::span<const
         return std::nullopt;
     }
     if (value->empty())
-        throw EUsageError(FormatMessage(messages::MissingValue, arg == option.Short ? option.Short : option.Long));
+        throw EUsageError(FillMessage(messages::MissingValue, arg == option.Short ? option.Short : option.Long));
     return value;
 }
 
@@ -132,9 +132,9 @@ void ParseArgument(TReplayOptions& options, std::span<const std::string> args, s
     } else if (auto count = TakeValue({"--threads", ""}, args, at)) {
         options.Threads = WholeNumber(*count);
         if (!options.Threads || *options.Threads < 1 || *options.Threads > threads::MaxThreads)
-            throw EUsageError(FormatMessage(messages::BadThreads, *count));
+            throw EUsageError(FillMessage(messages::BadThreads, *count));
     } else {
-        throw EUsageError(FormatMessage(messages::UnknownOption, arg));
+        throw EUsageError(FillMessage(messages::UnknownOption, arg));
     }
 }
 

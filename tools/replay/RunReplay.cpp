@@ -2,7 +2,7 @@
 
 #include "picture/PictureSet.h"
 #include "platform/threads/WorkerPool.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "replay/OutputFile.h"
@@ -44,11 +44,11 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
     // A landscape file of 0 bytes loads as an empty picture, as in the
     // window; a BMP cannot hold one.
     if (pictures.Work->Empty())
-        throw Exception(FormatMessage(messages::EmptyPicture, files.Landscape), TFault::Dimensions);
+        throw Exception(FillMessage(messages::EmptyPicture, files.Landscape), TFault::Dimensions);
     // The effects rely on Landscape and Work having one size; two loads of
     // one file differ only if it was replaced in between.
     if (pictures.Work->Width() != pictures.Landscape->Width() || pictures.Work->Height() != pictures.Landscape->Height())
-        throw Exception(FormatMessage(messages::LandscapeChanged, files.Landscape), TFault::Dimensions);
+        throw Exception(FillMessage(messages::LandscapeChanged, files.Landscape), TFault::Dimensions);
 
     {
         std::optional<TProgress> progress;
@@ -75,8 +75,8 @@ void RunReplay(const TReplayOptions& Options, const TProgress::TSink& ProgressSi
         });
     } catch (const std::bad_alloc&) {
         // As a picture that cannot be read is named, so is the output.
-        throw Exception(FormatMessage(messages::CannotWrite, ShownName(Options.Out)) + ": " +
-                            std::string(vell::messages::OutOfMemory),
+        throw Exception(FillMessage(messages::CannotWrite, ShownName(Options.Out)) + ": " +
+                            std::string(messages::OutOfMemory),
                         TFault::Write);
     }
 }

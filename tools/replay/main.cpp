@@ -1,18 +1,18 @@
 // vell-replay: the window's events replayed on BMP files, headless.
 
+#include "platform/files/OutputSystem.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"
 #include "platform/system/ErrorOutput.h"
+#include "platform/system/Interrupt.h"
 #include "replay/ExitStatus.h"
-#include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
-#include "replay/OutputSystem.h"
-#include "replay/RunReplay.h"
 #include "replay/ReplayMessages.h"
 #include "replay/ReplayOptions.h"
+#include "replay/RunReplay.h"
 #include "replay/UsageError.h"
-#include "replay/Version.h"
+#include "tools/Version.h"
 
 #include <cstdio>
 #include <exception>
@@ -28,7 +28,7 @@ using namespace vell::replay;
 int Fail(std::string_view message, int status)
 {
     // In pieces: after a failed allocation there may be no room for a line.
-    vell::os::WriteToStandardError(messages::Prefix);
+    vell::os::WriteToStandardError(vell::messages::Prefix);
     vell::os::WriteToStandardError(message);
     vell::os::WriteToStandardError("\n");
     return status;
@@ -43,7 +43,7 @@ void ToStderr(std::string_view text)
 
 int main(int argc, char** argv)
 {
-    LetWritesFailPastLimits();
+    vell::os::LetWritesFailPastLimits();
 
     const std::vector<std::string> args = vell::os::Arguments(argc, argv);
     TReplayOptions options;
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             std::fwrite(help.data(), 1, help.size(), stdout);
         }
         else
-            std::printf("vell-replay %.*s\n", static_cast<int>(Version.size()), Version.data());
+            std::printf("vell-replay %.*s\n", static_cast<int>(vell::tools::Version.size()), vell::tools::Version.data());
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? exitstatus::Success : exitstatus::Failure;
     }
     // Refused before the pictures are read, as a wrong command line is.
@@ -70,9 +70,9 @@ int main(int argc, char** argv)
     }
 
     try {
-        RunReplay(options, os::IsTerminal(os::StandardError()) ? TProgress::TSink(ToStderr) : TProgress::TSink());
-    } catch (const EInterrupted& interrupt) {
-        EndAsBy(interrupt.Signal());
+        RunReplay(options, vell::os::IsTerminal(vell::os::StandardError()) ? TProgress::TSink(ToStderr) : TProgress::TSink());
+    } catch (const vell::os::EInterrupted& interrupt) {
+        vell::os::EndAsBy(interrupt.Signal());
     } catch (const vell::Exception& error) {
         return Fail(error.Message(), exitstatus::Failure);
     } catch (const std::bad_alloc&) {

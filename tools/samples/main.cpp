@@ -1,23 +1,24 @@
 // vell-samples DIR: writes the three pictures the window loads into DIR.
 #include "picture/PictureSet.h"
-#include "platform/graphics/BmpWriter.h"
+#include "platform/files/FileError.h"
+#include "platform/files/OutputSystem.h"
+#include "platform/graphics/bmp/BmpWriter.h"
 #include "platform/graphics/Exceptions.h"
 #include "platform/graphics/Messages.h"
 #include "platform/system/Arguments.h"
 #include "platform/system/ErrorOutput.h"
+#include "platform/system/Interrupt.h"
 #include "platform/system/Utf8Path.h"
-#include "replay/FileError.h"
-#include "replay/Interrupt.h"
 #include "replay/OutputFile.h"
-#include "replay/OutputSystem.h"
-#include "replay/ReplayMessages.h"
+#include "replay/UsageError.h"
 #include "samples/Samples.h"
+#include "samples/SamplesOptions.h"
+#include "tools/Version.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,40 +41,34 @@ int Fail(std::string_view message, int status)
 
 int main(int argc, char** argv)
 {
-    using namespace vell::replay;
-    // A name that starts with "-" is taken as an option unless it follows
-    // "--", so that "--help" never becomes a folder.
-    std::optional<std::string> directory;
-    bool namesOnly = false;
-    int names = 0;
-    for (const std::string& arg : vell::os::Arguments(argc, argv)) {
-        if (!namesOnly && arg == "--") {
-            namesOnly = true;
-        } else if (!namesOnly && arg == "--help") {
-            std::printf("%.*sWrites landscape.bmp, leafs.bmp and lens.bmp, the pictures vell and\n"
-                        "vell-replay read, into DIR, which is made if need be.\n",
-                        static_cast<int>(Usage.size()), Usage.data());
-            return 0;
-        } else if (!namesOnly && arg == "--version") {
-            std::printf("vell-samples %s\n", VELL_VERSION);
-            return 0;
-        } else if (!namesOnly && arg.size() > 1 && arg.starts_with('-')) {
-            Fail(vell::FormatMessage(messages::UnknownOption, arg), 2);
-            vell::os::WriteToStandardError(Usage);
-            return 2;
-        } else {
-            directory = arg;
-            ++names;
-        }
-    }
-    if (names != 1) {
+    const std::vector<std::string> args = vell::os::Arguments(argc, argv);
+    vell::samples::TSamplesOptions options;
+    try {
+        options = vell::samples::ParseSamplesOptions(args);
+    } catch (const vell::replay::EUsageError& error) {
+        Fail(error.Message(), 2);
         vell::os::WriteToStandardError(Usage);
         return 2;
     }
+    if (options.Help) {
+        std::printf("%.*sWrites landscape.bmp, leafs.bmp and lens.bmp, the pictures vell and\n"
+                    "vell-replay read, into DIR, which is made if need be.\n",
+                    static_cast<int>(Usage.size()), Usage.data());
+        return 0;
+    }
+    if (options.Version) {
+        std::printf("vell-samples %.*s\n", static_cast<int>(vell::tools::Version.size()), vell::tools::Version.data());
+        return 0;
+    }
+    if (!options.Dir) {
+        vell::os::WriteToStandardError(Usage);
+        return 2;
+    }
+    const std::string& directory = *options.Dir;
 
     try {
-        if (const std::error_code error = os::MakeFolders(*directory))
-            throw FileError(messages::CannotCreateFolder, *directory, error, vell::TFault::FileCreate);
+        if (const std::error_code error = vell::os::MakeFolders(directory))
+            throw vell::FileError(vell::messages::CannotCreateFolder, directory, error, vell::TFault::FileCreate);
         // The names the window looks for.
         const vell::TPictureFiles files;
         const struct {
@@ -86,11 +81,11 @@ int main(int argc, char** argv)
         };
         for (const auto& picture : pictures) {
             const std::string path =
-                vell::os::Utf8FromPath(vell::os::PathFromUtf8(*directory) / vell::os::PathFromUtf8(picture.Name));
-            WriteOutput(path, vell::EncodeBmp(picture.Make()));
+                vell::os::Utf8FromPath(vell::os::PathFromUtf8(directory) / vell::os::PathFromUtf8(picture.Name));
+            vell::replay::WriteOutput(path, vell::EncodeBmp(picture.Make()));
         }
-    } catch (const EInterrupted& interrupt) {
-        EndAsBy(interrupt.Signal());
+    } catch (const vell::os::EInterrupted& interrupt) {
+        vell::os::EndAsBy(interrupt.Signal());
     } catch (const vell::Exception& error) {
         return Fail(error.Message(), 1);
     } catch (const std::bad_alloc&) {

@@ -1,4 +1,4 @@
-#include "effects/MixCorrections.h"
+#include "effects/mix/MixCorrections.h"
 #include "effects/portable/PortableKernels.h"
 
 namespace vell::effects::portable {

@@ -6,7 +6,7 @@
 // width gives the same bytes. Included only by the files built with V's
 // flags; everything here has internal linkage, as V has.
 
-#include "effects/MixCorrections.h"
+#include "effects/mix/MixCorrections.h"
 #include "effects/portable/PortableKernels.h"
 
 #include <immintrin.h>

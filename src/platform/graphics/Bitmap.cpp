@@ -1,8 +1,8 @@
 #include "Bitmap.h"
 
 #include "BitmapCanvas.h"
-#include "BmpReader.h"
-#include "BmpWriter.h"
+#include "bmp/BmpReader.h"
+#include "bmp/BmpWriter.h"
 #include "Exceptions.h"
 #include "FileSource.h"
 #include "Messages.h"

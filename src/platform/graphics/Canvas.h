@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Object.h"
-#include "Types.h"
+#include "Rect.h"
 
 namespace vell {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include "Rect.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 namespace vell {
 
-std::string FormatMessage(std::string_view pattern, std::string_view argument)
+std::string FillMessage(std::string_view pattern, std::string_view argument)
 {
     std::string text(pattern);
     if (const auto at = text.find("%s"); at != std::string::npos)
@@ -13,10 +13,10 @@ std::string FormatMessage(std::string_view pattern, std::string_view argument)
 }
 
 EFOpenError::EFOpenError(std::string_view fileName)
-    : Exception(FormatMessage(messages::FOpenError, fileName), TFault::FileOpen) {}
+    : Exception(FillMessage(messages::FOpenError, fileName), TFault::FileOpen) {}
 
 EFCreateError::EFCreateError(std::string_view fileName)
-    : Exception(FormatMessage(messages::FCreateError, fileName), TFault::FileCreate) {}
+    : Exception(FillMessage(messages::FCreateError, fileName), TFault::FileCreate) {}
 
 EReadError::EReadError(TFault fault)
     : Exception(std::string(messages::ReadError), fault) {}

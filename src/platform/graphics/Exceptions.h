@@ -53,7 +53,7 @@ private:
 };
 
 // Fills the one "%s" of a fixed text.
-std::string FormatMessage(std::string_view pattern, std::string_view argument);
+std::string FillMessage(std::string_view pattern, std::string_view argument);
 
 class EFOpenError : public Exception {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteSource.h"
+#include "bmp/ByteSource.h"
 #include "DiskFile.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/Types.h"
+#include "platform/graphics/Rect.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ChangeJournal.h"
-#include "platform/graphics/Types.h"
+#include "platform/graphics/Rect.h"
 #include "platform/ui/PendingCopies.h"
 #include "platform/ui/StretchMap.h"
 

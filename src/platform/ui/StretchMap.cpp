@@ -1,9 +1,9 @@
 #include "platform/ui/StretchMap.h"
 
 #include "platform/graphics/PixelStore.h"
-#include "platform/graphics/RowKernels.h"
 #include "platform/graphics/Stretch.h"
 #include "platform/threads/WorkerPool.h"
+#include "platform/ui/rows/RowKernels.h"
 
 #include <algorithm>
 #include <cstring>

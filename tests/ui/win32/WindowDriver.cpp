@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/win32/Native.h"
+#include "support/win32/ClientPixels.h"
 
 #include <windows.h>
 
@@ -22,34 +23,7 @@ void RunLoopFor(int Milliseconds)
 
 std::vector<std::uint32_t> ClientOnScreen(TForm& Form, std::int32_t& Width, std::int32_t& Height)
 {
-    const HWND window = Handle(Form);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    Width = client.right;
-    Height = client.bottom;
-    const HDC screen = ::GetDC(window);
-    const HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = Width;
-    info.bmiHeader.biHeight = -Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP image = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = ::SelectObject(memory, image);
-    ::BitBlt(memory, 0, 0, Width, Height, screen, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> shown(pixels, pixels + static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
-    ::SelectObject(memory, previous);
-    ::DeleteObject(image);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, screen);
-    for (std::uint32_t& pixel : shown)
-        pixel &= 0xFFFFFFu;
-    return shown;
+    return ClientPixels(Handle(Form), Width, Height);
 }
 
 } // namespace vell::test

@@ -16,6 +16,7 @@
 //                                     title, icon, text and one button,
 //                                     then presses OK
 // Each check prints a line; the last line says how many passed and failed.
+#include "app/FormLayout.h"
 #include "picture/Rastrum.h"
 #include "platform/graphics/Stretch.h"
 
@@ -105,17 +106,17 @@ std::string Describe(const RECT& r)
 struct TControlRow {
     const char* Name;
     const char* Class;
-    int Left, Top, Width, Height;
+    vell::layout::TBounds Bounds;
     const char* Caption; // a slider's is its accessible name
 };
 
 // The layout at 96 dots per inch, in tab order.
 const TControlRow Layout[] = {
-    {"button_blur", "Button", 166, 2, 37, 25, "Blur"},
-    {"TrackBar1", "msctls_trackbar32", 0, 1, 165, 25, "Leaf blend"},
-    {"TrackBar3", "msctls_trackbar32", 0, 26, 165, 25, "Tint fade"},
-    {"CheckBox1", "Button", 206, 6, 57, 17, "Noise"},
-    {"Button2", "Button", 166, 28, 37, 25, "Light"},
+    {"button_blur", "Button", vell::layout::ButtonBlur, "Blur"},
+    {"TrackBar1", "msctls_trackbar32", vell::layout::UpperSlider, "Leaf blend"},
+    {"TrackBar3", "msctls_trackbar32", vell::layout::LowerSlider, "Tint fade"},
+    {"CheckBox1", "Button", vell::layout::CheckBoxNoise, "Noise"},
+    {"Button2", "Button", vell::layout::ButtonLight, "Light"},
 };
 
 int ScaledLength(int design, int dpi)
@@ -133,7 +134,9 @@ int CheckLayout(int dpi)
     Check(Text(form) == "Form_vell", "caption \"Form_vell\"");
     RECT outer{};
     ::GetWindowRect(form, &outer);
-    const RECT expectedOuter{200, 111, 200 + ScaledLength(457, dpi), 111 + ScaledLength(402, dpi)};
+    const vell::layout::TBounds& design = vell::layout::Form;
+    const RECT expectedOuter{design.Left, design.Top, design.Left + ScaledLength(design.Width, dpi),
+                             design.Top + ScaledLength(design.Height, dpi)};
     Check(::EqualRect(&outer, &expectedOuter), "outer frame " + Describe(outer) + ", expected " + Describe(expectedOuter));
     const LONG style = ::GetWindowLongW(form, GWL_STYLE);
     Check((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW, "sizeable, with system menu, minimise and maximise boxes");
@@ -154,8 +157,9 @@ int CheckLayout(int dpi)
         const RECT r = InClient(form, control);
         // Each edge scaled and rounded on its own, so that edges that meet
         // at 96 dots per inch meet at every scale.
-        const RECT expected{ScaledLength(row.Left, dpi), ScaledLength(row.Top, dpi),
-                            ScaledLength(row.Left + row.Width, dpi), ScaledLength(row.Top + row.Height, dpi)};
+        const vell::layout::TBounds& b = row.Bounds;
+        const RECT expected{ScaledLength(b.Left, dpi), ScaledLength(b.Top, dpi), ScaledLength(b.Left + b.Width, dpi),
+                            ScaledLength(b.Top + b.Height, dpi)};
         const std::string name = std::string(row.Name) + " (tab order " + std::to_string(i) + ")";
         Check(ClassName(control) == row.Class, name + " is a " + row.Class + ": " + ClassName(control));
         Check(::EqualRect(&r, &expected), name + " at " + Describe(r) + ", expected " + Describe(expected));

@@ -42,7 +42,13 @@ std::uint8_t* MapPages(std::size_t size, TPageSize pages)
     // Only hints: a kernel without transparent huge pages refuses them, and
     // the store works the same on ordinary pages. Small pages are refused
     // outright, since a system set to "always" would give huge ones unasked.
+    // Linux's own; other systems give large mappings large pages of their
+    // own accord or not.
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
     (void)::madvise(bytes, length, pages == TPageSize::Small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+#else
+    (void)pages;
+#endif
     return bytes;
 }
 

@@ -1,14 +1,12 @@
 #include "platform/system/ProgramFile.h"
 
-#include <system_error>
-
 namespace vell::os {
 
+// POSIX has no call that names the running program's file; its callers
+// fall back to the name the toolkit was given.
 std::filesystem::path ProgramFile()
 {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program;
+    return {};
 }
 
 } // namespace vell::os

@@ -1,9 +1,9 @@
 #pragma once
 
 // <windows.h> without the min and max macros that break standard C++, and
-// without the parts of the API this program does not use. Included after
-// the project's own headers: its macros (FormatMessage, CreateFile, ...)
-// would rename what those declare.
+// without the parts of the API this program does not use. The project
+// names nothing as its A/W macros do (FormatMessage, CreateFile, ...), so
+// it goes before or after the project's own headers alike.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

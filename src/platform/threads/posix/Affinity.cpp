@@ -1,14 +1,12 @@
 #include "platform/threads/Affinity.h"
 
-#include <sched.h>
-
 namespace vell::os {
 
+// POSIX has no call for a process's processor set: the pool then sizes
+// itself by the processors the standard library counts.
 std::int32_t AffinityCores() noexcept
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    return 0;
 }
 
 } // namespace vell::os

@@ -14,6 +14,14 @@ namespace vell::os {
 
 namespace {
 
+// Linux and the BSDs mark a stack's mapping as one; macOS has no such mark,
+// and any mapping serves there.
+#ifdef MAP_STACK
+constexpr int StackMapping = MAP_STACK;
+#else
+constexpr int StackMapping = 0;
+#endif
+
 struct TStart {
     void (*Body)(void*);
     void* Argument;
@@ -78,7 +86,7 @@ TThreadHandle StartThread(void (*body)(void*), void* argument)
         // A guard page below the stack, as the C library's own stacks have.
         const auto guard = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         void* const mapped = ::mmap(nullptr, guard + HelperStackBytes, PROT_READ | PROT_WRITE,
-                                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+                                    MAP_PRIVATE | MAP_ANONYMOUS | StackMapping, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
         thread->Mapped = mapped;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/Types.h"
+#include "platform/graphics/Rect.h"
 
 #include <cstdint>
 
