@@ -10,10 +10,4 @@ void MixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std
     x86::MixRowOf<x86::TAvx512>(a, b, out, count, corrections);
 }
 
-void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-             const TTintCorrections& corrections) noexcept
-{
-    x86::TintRowOf<x86::TAvx512>(a, tint, out, count, corrections);
-}
-
 } // namespace vell::effects::avx512
