@@ -31,6 +31,30 @@ TShapes ShapesOf(const TPictureSet& set)
     return {{Shape(set.Landscape), Shape(set.Leafs), Shape(set.Work), Shape(set.Lens)}};
 }
 
+// Event on Set with its FailAt-th allocation failed: Work and the random
+// state stay as they were, or Work comes out as Expected. Returns the
+// allocations the event made.
+std::int64_t RunFailing(TPictureSet& set, const TEvent& event, const TBytes& expected, std::int64_t failAt)
+{
+    RandSeed = 0;
+    const std::string before = Shape(set.Work);
+    TArmedAllocations armed(failAt);
+    bool failed = false;
+    try {
+        RunEvent(set, event);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    const std::int64_t made = armed.Count();
+    if (failed) {
+        EXPECT_EQ(Shape(set.Work), before);
+        EXPECT_EQ(RandSeed, 0u);
+    } else {
+        EXPECT_EQ(EncodeBmp(set.Work->Store()), expected);
+    }
+    return made;
+}
+
 class PictureSweep : public testing::Test {
 protected:
     void SetUp() override
@@ -99,22 +123,7 @@ TEST_F(PictureSweep, EachEventGivesItsPictureOrLeavesWorkAsItWas)
         const std::int64_t points = EveryAllocationFailed([&](std::int64_t failAt) {
             SCOPED_TRACE(failAt);
             TPictureSet set = Loaded();
-            RandSeed = 0;
-            const std::string before = Shape(set.Work);
-            TArmedAllocations armed(failAt);
-            bool failed = false;
-            try {
-                RunEvent(set, sweep.Event);
-            } catch (const std::bad_alloc&) {
-                failed = true;
-            }
-            const std::int64_t made = armed.Count();
-            if (failed) {
-                EXPECT_EQ(Shape(set.Work), before);
-                EXPECT_EQ(RandSeed, 0u);
-            } else {
-                EXPECT_EQ(EncodeBmp(set.Work->Store()), expected);
-            }
+            const std::int64_t made = RunFailing(set, sweep.Event, expected, failAt);
             RunEveryKind(set);
             return made;
         });
@@ -173,24 +182,8 @@ TEST_F(PictureSweepOnThreads, EachEventGivesTheBytesOfOneThreadOrLeavesWorkAsItW
         const std::int64_t points = EveryAllocationFailed([&](std::int64_t failAt) {
             SCOPED_TRACE(failAt);
             TPictureSet set = Loaded();
-            RandSeed = 0;
             threads::EndHelpers();
-            const std::string before = Shape(set.Work);
-            TArmedAllocations armed(failAt);
-            bool failed = false;
-            try {
-                RunEvent(set, sweep.Event);
-            } catch (const std::bad_alloc&) {
-                failed = true;
-            }
-            const std::int64_t made = armed.Count();
-            if (failed) {
-                EXPECT_EQ(Shape(set.Work), before);
-                EXPECT_EQ(RandSeed, 0u);
-            } else {
-                EXPECT_EQ(EncodeBmp(set.Work->Store()), expected);
-            }
-            return made;
+            return RunFailing(set, sweep.Event, expected, failAt);
         });
         EXPECT_GT(points, 0);
         std::printf("%s on 8 threads: %lld allocation points, every one failed\n", sweep.Name,

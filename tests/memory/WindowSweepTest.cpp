@@ -5,10 +5,10 @@
 // a run without failures; every control then works on what is left.
 
 #include "memory/SweepPictures.h"
-#include "memory/WindowView.h"
 
 #include "support/ErrorLog.h"
 #include "support/FailingAllocation.h"
+#include "ui/WindowDriver.h"
 
 #include "app/vellRastrum.h"
 #include "effects/Random.h"
@@ -20,6 +20,20 @@
 
 namespace vell::test {
 namespace {
+
+// What a window shows: its client area, 0x00RRGGBB, rows top-down.
+struct TScreen {
+    std::int32_t Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    friend bool operator==(const TScreen&, const TScreen&) = default;
+};
+
+TScreen ScreenOf(TForm& form)
+{
+    TScreen screen;
+    screen.Pixels = ClientOnScreen(form, screen.Width, screen.Height);
+    return screen;
+}
 
 // The allocation the next handler fails, and what the last one made.
 std::int64_t FailAt = 0;
@@ -101,7 +115,7 @@ protected:
         Application->CreateForm(Form);
         FailAt = 0;
         Form->Show();
-        RunMessagesFor(5);
+        RunLoopFor(5);
         return *Form;
     }
 
@@ -109,7 +123,7 @@ protected:
     // what the window then shows without a repaint of its own.
     struct TShown {
         std::string Work;
-        TWindowPixels Screen;
+        TScreen Screen;
     };
     TShown RunEveryKind(TSweptForm& form)
     {
@@ -117,9 +131,9 @@ protected:
         for (const TEvent& event : {TEvent{TEventKind::Blend, 50}, TEvent{TEventKind::Tint, 50}, TEvent{TEventKind::Blur, 0},
                                     TEvent{TEventKind::Light, 0}, TEvent{TEventKind::Tick, 0}, TEvent{TEventKind::Tick, 0}})
             Raise(form, event);
-        RunMessagesFor(5);
+        RunLoopFor(5);
         EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
-        return {Shape(form.Work), WindowPixels(form)};
+        return {Shape(form.Work), ScreenOf(form)};
     }
 
     const std::vector<std::string> OutOfMemory = {std::string(messages::OutOfMemory)};

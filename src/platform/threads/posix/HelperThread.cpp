@@ -34,13 +34,44 @@ extern "C" void* Begin(void* start)
     return nullptr;
 }
 
-// The thread with a stack of our own mapping. The C library keeps the
-// stacks it made for threads that ended, to reuse them, so memory given
-// back by ending helpers would stay taken; ours goes back at the join.
+// A stack of our own mapping, with a guard page below it as the C
+// library's own stacks have; unmapped with its owner. The C library keeps
+// the stacks it made for threads that ended, to reuse them, so memory
+// given back by ending helpers would stay taken; ours goes back at the join.
+class TOwnStack {
+public:
+    TOwnStack() = default;
+    TOwnStack(const TOwnStack&) = delete;
+    TOwnStack& operator=(const TOwnStack&) = delete;
+    ~TOwnStack() { Unmap(); }
+
+    // Throws std::bad_alloc when the system has no room for it.
+    void Map()
+    {
+        FGuard = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        void* const mapped = ::mmap(nullptr, FGuard + HelperStackBytes, PROT_READ | PROT_WRITE,
+                                    MAP_PRIVATE | MAP_ANONYMOUS | StackMapping, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        FMapped = mapped;
+        (void)::mprotect(mapped, FGuard, PROT_NONE);
+    }
+    void Unmap() noexcept
+    {
+        if (FMapped)
+            ::munmap(FMapped, FGuard + HelperStackBytes);
+        FMapped = nullptr;
+    }
+    void* Base() const noexcept { return static_cast<char*>(FMapped) + FGuard; }
+
+private:
+    void* FMapped = nullptr;
+    std::size_t FGuard = 0;
+};
+
 struct TThread {
     pthread_t Thread{};
-    void* Mapped = nullptr;
-    std::size_t MappedBytes = 0;
+    TOwnStack Stack; // unused on the C library's stack
 };
 
 // The attributes, destroyed however the start ends.
@@ -83,18 +114,10 @@ TThreadHandle StartThread(void (*body)(void*), void* argument)
     if (OwnStacksRefused.load(std::memory_order_relaxed)) {
         error = StartOnLibraryStack(thread->Thread, Begin, start.get());
     } else {
-        // A guard page below the stack, as the C library's own stacks have.
-        const auto guard = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        void* const mapped = ::mmap(nullptr, guard + HelperStackBytes, PROT_READ | PROT_WRITE,
-                                    MAP_PRIVATE | MAP_ANONYMOUS | StackMapping, -1, 0);
-        if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
-        thread->Mapped = mapped;
-        thread->MappedBytes = guard + HelperStackBytes;
-        (void)::mprotect(mapped, guard, PROT_NONE);
+        thread->Stack.Map();
         {
             TAttributes attributes;
-            error = ::pthread_attr_setstack(attributes.Get(), static_cast<char*>(mapped) + guard, HelperStackBytes);
+            error = ::pthread_attr_setstack(attributes.Get(), thread->Stack.Base(), HelperStackBytes);
             if (error == 0)
                 error = ::pthread_create(&thread->Thread, attributes.Get(), Begin, start.get());
         }
@@ -102,17 +125,13 @@ TThreadHandle StartThread(void (*body)(void*), void* argument)
             // The thread's static TLS lives in a stack given to it, and a
             // runtime with much of it (ThreadSanitizer's) needs more than
             // ours: the C library's stack, then, which it sizes for that.
-            ::munmap(mapped, thread->MappedBytes);
-            thread->Mapped = nullptr;
+            thread->Stack.Unmap();
             OwnStacksRefused.store(true, std::memory_order_relaxed);
             error = StartOnLibraryStack(thread->Thread, Begin, start.get());
         }
     }
-    if (error) {
-        if (thread->Mapped)
-            ::munmap(thread->Mapped, thread->MappedBytes);
+    if (error)
         throw std::system_error(error, std::generic_category(), "pthread_create");
-    }
     start.release();
     return reinterpret_cast<TThreadHandle>(thread.release());
 }
@@ -121,8 +140,6 @@ void JoinThread(TThreadHandle handle) noexcept
 {
     const std::unique_ptr<TThread> thread(reinterpret_cast<TThread*>(handle));
     ::pthread_join(thread->Thread, nullptr);
-    if (thread->Mapped)
-        ::munmap(thread->Mapped, thread->MappedBytes);
 }
 
 } // namespace vell::os

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/FormCanvas.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
@@ -86,7 +88,30 @@ bool TFormCanvas::Showing() const
 
 void TFormCanvas::AskForPaint(const TRect& area)
 {
-    FWidget.update(QRect(area.Left, area.Top, area.Width(), area.Height()));
+    // Qt marks a window as having an update request on its way before it
+    // makes the event, and makes no other until that one arrives: when
+    // making it runs out of memory, the window would never paint again.
+    // Such a lost request is sent anew, now or with the next paint asked.
+    if (FUpdateLost)
+        SendLostUpdate();
+    try {
+        FWidget.update(QRect(area.Left, area.Top, area.Width(), area.Height()));
+    } catch (...) {
+        FUpdateLost = true;
+        SendLostUpdate();
+        throw;
+    }
+}
+
+void TFormCanvas::SendLostUpdate() noexcept
+{
+    try {
+        // The queue owns the event from the call on, whatever happens in it.
+        QCoreApplication::postEvent(FWidget.window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        FUpdateLost = false;
+    } catch (...) {
+        // Still short of memory: the next paint asked tries again.
+    }
 }
 
 // Never kept: see the class.

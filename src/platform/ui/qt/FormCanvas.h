@@ -69,6 +69,7 @@ private:
     TRegion Reach(QPainter& painter, QImage* direct, const TRect& bounds) const;
     void Put(QPainter& painter, const TRegion& shown);
     std::uint32_t WindowColour() const;
+    void SendLostUpdate() noexcept;
 
     QWidget& FWidget;
     // During a paint: the painter's image, when it has one.
@@ -76,6 +77,8 @@ private:
     // Otherwise copies go through this image, reallocated only when the
     // device size changes.
     QImage FImage;
+    // An update request that Qt marked as sent but could not make.
+    bool FUpdateLost = false;
 };
 
 } // namespace vell
