@@ -19,7 +19,8 @@ struct TBlendKernels {
                 const TMixCorrections& Corrections) noexcept;
 };
 
-// The tint's: the same with B a row of the tint colour.
+// The tint's: the same with B a row of the tint colour's pixels from the
+// first byte of one, whose places the vector kernels go by.
 struct TTintKernels {
     void (*Row)(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
                 const TTintCorrections& Corrections) noexcept;

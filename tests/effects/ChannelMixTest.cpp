@@ -150,7 +150,7 @@ TEST_P(MixPath, TintEqualsTheExtendedMixForEveryValueAndPosition)
 }
 
 // Odd lengths and offsets reach every tail of the vector loops; the tint
-// row holds the tint colour's channel values in a random order.
+// row is the tint colour's pixels, as the tint passes it.
 TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
 {
     std::mt19937 engine(7);
@@ -159,13 +159,15 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
         v = static_cast<std::uint8_t>(engine());
     for (auto& v : b)
         v = static_cast<std::uint8_t>(engine());
-    for (auto& v : tint)
-        v = tint::ChannelValues[engine() & 1u];
+    for (std::size_t i = 0; i < tint.size(); ++i)
+        tint[i] = tint::PixelBytes[i % 3];
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
-    // Positions of each form of the blend's and the tint's corrections.
-    for (const int p : {1, 2, 4, 20, 33, 41, 48, 50, 85, 86, 99})
-        for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 998u}) {
+    // Positions of each form of the blend's corrections, and of the tint's
+    // lines alone (1, 20, 41), with exceptions of blue and red only (46), of
+    // green only (48, 54), of every channel (99) and the most (85).
+    for (const int p : {1, 2, 4, 20, 33, 41, 46, 48, 50, 54, 85, 86, 99})
+        for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 191u, 192u, 193u, 998u}) {
             const auto& corrections = effects::MixCorrectionsAt(p);
             tested.Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);
             reference.Blend.Row(a.data() + 1, b.data(), portable.data(), length, corrections);

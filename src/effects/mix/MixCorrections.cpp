@@ -86,6 +86,86 @@ bool CollectDiagonals(const TMixCorrections& mix, TMixDiagonals& diagonals) noex
     return true;
 }
 
+// A slope off by more than this from 1 / 100 misses by a whole step over
+// the 256 values of a even at position 1, so no line past it fits.
+constexpr std::int64_t MostTilt = (std::int64_t{1} << QuotientShift) / (100 * 255) + 1;
+
+std::uint32_t LineAt(std::uint32_t a, std::int32_t p, const TTintLine& line) noexcept
+{
+    return ((a * static_cast<std::uint32_t>(p) + line.Offset) * line.Multiplier) >> QuotientShift;
+}
+
+// The line whose floor gives Target[a] for every a, the multiplier nearest
+// QuotientMultiplier and the offset nearest Preferred; false where none
+// does. Every sum stays within the 16 bits of a lane.
+bool FitLine(std::int32_t p, const std::array<std::uint32_t, 256>& target, std::int64_t preferred, TTintLine& line)
+{
+    for (std::int64_t tilt = 0; tilt <= MostTilt; ++tilt)
+        for (const std::int64_t multiplier : {std::int64_t{QuotientMultiplier} + tilt, std::int64_t{QuotientMultiplier} - tilt}) {
+            std::int64_t low = 0, high = 0xFFFF - 255 * std::int64_t{p};
+            for (std::int64_t a = 0; a < 256 && low <= high; ++a) {
+                // (a x P + Offset) x Multiplier in [q << Shift, (q + 1) << Shift).
+                const std::int64_t from = std::int64_t{target[static_cast<std::size_t>(a)]} << QuotientShift;
+                const std::int64_t to = from + (std::int64_t{1} << QuotientShift);
+                low = std::max(low, (from + multiplier - 1) / multiplier - a * p);
+                high = std::min(high, (to + multiplier - 1) / multiplier - 1 - a * p);
+            }
+            if (low > high)
+                continue;
+            line.Offset = static_cast<std::uint16_t>(std::clamp(preferred, low, high));
+            line.Multiplier = static_cast<std::uint16_t>(multiplier);
+            return true;
+        }
+    return false;
+}
+
+// The line for the tint value T that leaves the fewest exceptions: the one
+// that lowers the longest run of lowered whole sums at either end of a's
+// range, or none.
+TTintLine TintLine(const TMixCorrections& mix, std::uint8_t t)
+{
+    const std::int32_t p = mix.Position();
+    const auto offset = static_cast<std::uint32_t>(t) * static_cast<std::uint32_t>(100 - p);
+    std::array<std::uint32_t, 256> floor{}, wanted{};
+    std::vector<std::uint32_t> whole;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        const std::uint32_t x = a * static_cast<std::uint32_t>(p) + offset;
+        floor[a] = x / 100u;
+        wanted[a] = floor[a] - (mix.Lower(static_cast<std::uint8_t>(a), t) ? 1u : 0u);
+        if (x % 100u == 0)
+            whole.push_back(a);
+    }
+    TTintLine best;
+    std::size_t bestRun = 0;
+    FitLine(p, floor, offset, best);
+    for (const bool fromTop : {false, true}) {
+        const auto at = [&](std::size_t n) { return whole[fromTop ? whole.size() - 1 - n : n]; };
+        std::size_t run = 0;
+        while (run < whole.size() && wanted[at(run)] != floor[at(run)])
+            ++run;
+        for (std::size_t n = run; n > bestRun; --n) {
+            std::array<std::uint32_t, 256> target = floor;
+            for (std::size_t j = 0; j < n; ++j)
+                --target[at(j)];
+            TTintLine line;
+            if (FitLine(p, target, offset, line)) {
+                best = line;
+                bestRun = n;
+                break;
+            }
+        }
+    }
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        const std::uint32_t q = LineAt(a, p, best);
+        if (q == wanted[a])
+            continue;
+        if (best.ExceptionCount < TTintLine::MostExceptions)
+            best.Exceptions[static_cast<std::size_t>(best.ExceptionCount)] = static_cast<std::uint8_t>(a);
+        ++best.ExceptionCount;
+    }
+    return best;
+}
+
 } // namespace
 
 TMixCorrections::TMixCorrections(std::int32_t position)
@@ -104,50 +184,20 @@ const TMixCorrections& MixCorrectionsAt(std::int32_t position)
 
 TTintCorrections::TTintCorrections(const TMixCorrections& mix) : Mix(mix)
 {
-    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k)
-        for (unsigned v = 0; v < 256; ++v) {
-            if (!mix.Lower(static_cast<std::uint8_t>(v), tint::ChannelValues[k]))
-                continue;
-            std::uint8_t& byte = Lower[k][v >> 3];
-            byte = static_cast<std::uint8_t>(byte | (1u << (v & 7u)));
-            Any = true;
-        }
-    if (!Any)
-        return;
-    const auto p = static_cast<unsigned>(mix.Position());
-    bool allOrNone = true;
-    std::array<std::vector<std::uint8_t>, tint::ChannelValues.size()> listed;
     for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k) {
-        std::size_t whole = 0;
-        for (unsigned v = 0; v < 256; ++v) {
-            if ((v * p + tint::ChannelValues[k] * (100u - p)) % 100u == 0)
-                ++whole;
-            if (((Lower[k][v >> 3] >> (v & 7u)) & 1u) != 0)
-                listed[k].push_back(static_cast<std::uint8_t>(v));
-        }
-        AllWhole[k] = !listed[k].empty() && listed[k].size() == whole;
-        allOrNone = allOrNone && (listed[k].empty() || AllWhole[k]);
-        ListedCount = std::max(ListedCount, static_cast<int>(listed[k].size()));
+        Lines[k] = TintLine(mix, tint::ChannelValues[k]);
+        ExceptionCount = std::max(ExceptionCount, Lines[k].ExceptionCount);
     }
-    if (allOrNone) {
-        Form = TForm::Whole;
-        return;
-    }
-    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k)
-        for (const std::uint8_t v : listed[k])
-            if (PairCount++ < MostPairs)
-                Pairs[static_cast<std::size_t>(PairCount - 1)] = static_cast<std::uint16_t>(tint::ChannelValues[k] << 8 | v);
-    if (ListedCount > MostListed && PairCount > MostPairs) {
-        Form = TForm::Sets;
-        return;
-    }
-    Form = TForm::Listed;
-    if (ListedCount > MostListed)
-        return;
-    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k) {
-        HasListed[k] = !listed[k].empty();
-        for (int j = 0; j < ListedCount && HasListed[k]; ++j)
-            Listed[k][static_cast<std::size_t>(j)] = listed[k][std::min(static_cast<std::size_t>(j), listed[k].size() - 1)];
+    Fits = ExceptionCount <= TTintLine::MostExceptions;
+    for (std::size_t i = 0; i < Period; ++i) {
+        const auto value = std::find(tint::ChannelValues.begin(), tint::ChannelValues.end(), tint::PixelBytes[i % 3]);
+        const TTintLine& line = Lines[static_cast<std::size_t>(value - tint::ChannelValues.begin())];
+        ((i & 1u) == 0 ? EvenOffset : OddOffset)[i / 2] = line.Offset;
+        ((i & 1u) == 0 ? EvenMultiplier : OddMultiplier)[i / 2] = line.Multiplier;
+        const int count = std::min(line.ExceptionCount, TTintLine::MostExceptions);
+        for (int e = 0; e < TTintLine::MostExceptions && count > 0; ++e)
+            Exception[static_cast<std::size_t>(e)][i] = line.Exceptions[static_cast<std::size_t>(std::min(e, count - 1))];
+        Excepted[i] = count > 0 ? 0xFF : 0;
     }
 }
 

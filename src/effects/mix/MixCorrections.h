@@ -5,6 +5,7 @@
 #include "effects/TintFade.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vell::effects {
@@ -67,36 +68,41 @@ private:
 // The corrections of a position 0..100, computed on first use and kept.
 const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
 
-// The tint's share of a position's corrections: its second channel value
-// is always one of the tint colour's, so the values a that come out one
-// lower fit in a 256-bit set per tint value, bit a & 7 of byte a >> 3.
+// The tint's share of a position's corrections. With the second value of
+// the mix one of the tint colour's, t, the mix of a is the floor of a
+// straight line, floor((a x P + Offset) x Multiplier / 2^22): with Offset
+// t x (100 - P) and QuotientMultiplier it is floor(X / 100), and a line a
+// little steeper or flatter, its offset moved to match, also takes one off
+// the whole sums at one end of a's range. The lowered values that no line
+// reaches are listed as exceptions.
+struct TTintLine {
+    static constexpr int MostExceptions = 5;
+    std::uint16_t Offset = 0, Multiplier = 0;
+    int ExceptionCount = 0;
+    std::array<std::uint8_t, MostExceptions> Exceptions{};
+};
+
 struct TTintCorrections {
     explicit TTintCorrections(const TMixCorrections& Mix);
 
     const TMixCorrections& Mix;
-    bool Any = false;
-    // Lower[k] for the tint value tint::ChannelValues[k].
-    std::array<std::array<std::uint8_t, 32>, tint::ChannelValues.size()> Lower{};
+    // Lines[k] for the tint value tint::ChannelValues[k].
+    std::array<TTintLine, tint::ChannelValues.size()> Lines;
+    // The most exceptions of any tint value; false where one needs more than
+    // a line holds, which leaves the row to the portable kernel.
+    int ExceptionCount = 0;
+    bool Fits = true;
 
-    // The same in the cheapest form a vector kernel can test. At most
-    // positions each tint value's set is empty, holds every a whose sum is
-    // whole, or holds a few values, which a few comparisons find faster
-    // than the set's lookup.
-    enum class TForm { None, Whole, Listed, Sets };
-    TForm Form = TForm::None;
-    // Whole: which tint values have every whole sum lowered (the others none).
-    std::array<bool, tint::ChannelValues.size()> AllWhole{};
-    // Listed: the values of a lowered with each tint value, as
-    // Pairs[0..PairCount), each (tint value << 8 | a), where they are at
-    // most MostPairs, and where ListedCount is at most MostListed as
-    // Listed[k][0..ListedCount), tint value k's, the last repeated where it
-    // has fewer, none where HasListed[k] is false.
-    static constexpr int MostListed = 3, MostPairs = 4;
-    int ListedCount = 0;
-    std::array<bool, tint::ChannelValues.size()> HasListed{};
-    std::array<std::array<std::uint8_t, MostListed>, tint::ChannelValues.size()> Listed{};
-    int PairCount = 0;
-    std::array<std::uint16_t, MostPairs> Pairs{};
+    // The same as the lanes of a row of the tint colour's pixels, which
+    // repeats its channel order every 3 bytes and so every Period bytes in
+    // vectors of 32 and 64 bytes: the line of byte 2j in EvenOffset[j] and
+    // EvenMultiplier[j], of byte 2j + 1 in the odd ones; Exception[e][i]
+    // the e-th exception of byte i's tint value, its last repeated where it
+    // has fewer, and Excepted[i] 0xFF where it has any.
+    static constexpr std::size_t Period = 192;
+    alignas(64) std::array<std::uint16_t, Period / 2> EvenOffset{}, OddOffset{}, EvenMultiplier{}, OddMultiplier{};
+    alignas(64) std::array<std::array<std::uint8_t, Period>, TTintLine::MostExceptions> Exception{};
+    alignas(64) std::array<std::uint8_t, Period> Excepted{};
 };
 
 // The same, for a position 0..100, computed on first use and kept.

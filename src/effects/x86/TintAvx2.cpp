@@ -1,6 +1,6 @@
 #include "effects/x86/Avx2Kernels.h"
 #include "effects/x86/Avx2Vectors.h"
-#include "effects/x86/MixKernels.h"
+#include "effects/x86/TintKernels.h"
 
 namespace vell::effects::avx2 {
 

@@ -1,6 +1,6 @@
 #include "effects/x86/Avx512Kernels.h"
 #include "effects/x86/Avx512Vectors.h"
-#include "effects/x86/MixKernels.h"
+#include "effects/x86/TintKernels.h"
 
 namespace vell::effects::avx512 {
 

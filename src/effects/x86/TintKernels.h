@@ -1,0 +1,118 @@
+#pragma once
+
+// The tint's row kernel written once for any vector width, as the blend's
+// (MixKernels.h): Out = mix(A, Tint) where Tint is a row of the tint
+// colour's pixels, so that each byte's tint value follows from its place.
+
+#include "effects/mix/MixCorrections.h"
+#include "effects/portable/PortableKernels.h"
+#include "effects/x86/MixKernels.h"
+
+#include <immintrin.h>
+
+namespace vell::effects::x86 {
+namespace {
+
+// Each byte's line, TTintCorrections' lanes, in the even and the odd bytes
+// of the three vectors after which the channel order repeats.
+template <class V>
+struct TTintLanes {
+    using TReg = typename V::TReg;
+    static constexpr int Steps = 3;
+    static constexpr std::size_t Bytes = Steps * V::Bytes;
+    static_assert(Bytes <= TTintCorrections::Period && TTintCorrections::Period % Bytes == 0);
+    TReg EvenOffset[Steps], OddOffset[Steps], EvenMultiplier[Steps], OddMultiplier[Steps];
+
+    explicit TTintLanes(const TTintCorrections& c) noexcept
+    {
+        for (int s = 0; s < Steps; ++s) {
+            const std::size_t at = static_cast<std::size_t>(s) * V::Bytes / 2;
+            EvenOffset[s] = V::Load(c.EvenOffset.data() + at);
+            OddOffset[s] = V::Load(c.OddOffset.data() + at);
+            EvenMultiplier[s] = V::Load(c.EvenMultiplier.data() + at);
+            OddMultiplier[s] = V::Load(c.OddMultiplier.data() + at);
+        }
+    }
+};
+
+// Count is the position's number of exceptions, Everywhere whether each
+// tint value has some, so that the loops unroll into straight code.
+template <class V, int Count, bool Everywhere>
+void TintByLines(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                 const TTintCorrections& corrections) noexcept
+{
+    using TReg = typename V::TReg;
+    using TLanes = TTintLanes<V>;
+    constexpr int Steps = TLanes::Steps;
+    const TLanes lanes(corrections);
+    // a x P in the 16-bit lanes of the even bytes and of the odd ones, which
+    // spares the unpacking and packing of a step.
+    const int p = corrections.Mix.Position();
+    const TReg evenWeights = V::Set16(p), oddWeights = V::Set16(p << 8);
+    const auto oddBytes = V::TopBits8(V::Set16(0xFF00));
+    TReg exception[Count > 0 ? Count : 1][Steps];
+    typename V::TMask excepted[Steps];
+    if constexpr (Count > 0)
+        for (int s = 0; s < Steps; ++s) {
+            const std::size_t at = static_cast<std::size_t>(s) * V::Bytes;
+            for (int e = 0; e < Count; ++e)
+                exception[e][s] = V::Load(corrections.Exception[static_cast<std::size_t>(e)].data() + at);
+            excepted[s] = V::TopBits8(V::Load(corrections.Excepted.data() + at));
+        }
+    std::size_t i = 0;
+    for (; i + TLanes::Bytes <= count; i += TLanes::Bytes) {
+#pragma GCC unroll 3
+        for (int s = 0; s < Steps; ++s) {
+            const std::size_t at = i + static_cast<std::size_t>(s) * V::Bytes;
+            FetchAhead(a, at);
+            const TReg v = V::Load(a + at);
+            const TReg even = V::MulHiU16(V::Add16(V::MaddUbs(v, evenWeights), lanes.EvenOffset[s]), lanes.EvenMultiplier[s]);
+            const TReg odd = V::MulHiU16(V::Add16(V::MaddUbs(v, oddWeights), lanes.OddOffset[s]), lanes.OddMultiplier[s]);
+            // The quotients sit QuotientShift - 16 bits up: the even ones go
+            // down to their byte, the odd ones up to theirs.
+            TReg q = V::Select8(oddBytes, V::template ShiftRight16<QuotientShift - 16>(even),
+                                V::template ShiftLeft16<24 - QuotientShift>(odd));
+            if constexpr (Count > 0) {
+                auto lower = V::EqualMask8(v, exception[0][s]);
+                for (int e = 1; e < Count; ++e)
+                    lower = lower | V::EqualMask8(v, exception[e][s]);
+                if constexpr (!Everywhere)
+                    lower = lower & excepted[s];
+                q = V::DecrementWhere8(lower, q);
+            }
+            V::Store(out + at, q);
+        }
+    }
+    portable::TintRow(a + i, tint + i, out + i, count - i, corrections);
+}
+
+using TTintRowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t,
+                                  const TTintCorrections&) noexcept;
+
+template <class V, bool Everywhere>
+constexpr TTintRowFunction TintByLinesOf[TTintLine::MostExceptions] = {
+    TintByLines<V, 1, Everywhere>, TintByLines<V, 2, Everywhere>, TintByLines<V, 3, Everywhere>,
+    TintByLines<V, 4, Everywhere>, TintByLines<V, 5, Everywhere>};
+
+template <class V>
+void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+               const TTintCorrections& corrections) noexcept
+{
+    static_assert(QuotientShift >= 16 && QuotientShift <= 24, "a quotient's byte lies within its 16-bit lane");
+    if (!corrections.Fits) {
+        portable::TintRow(a, tint, out, count, corrections);
+        return;
+    }
+    if (corrections.ExceptionCount == 0) {
+        TintByLines<V, 0, true>(a, tint, out, count, corrections);
+        return;
+    }
+    bool everywhere = true;
+    for (const TTintLine& line : corrections.Lines)
+        everywhere = everywhere && line.ExceptionCount > 0;
+    const auto n = static_cast<std::size_t>(corrections.ExceptionCount - 1);
+    (everywhere ? TintByLinesOf<V, true> : TintByLinesOf<V, false>)[n](a, tint, out, count, corrections);
+}
+
+} // namespace
+} // namespace vell::effects::x86
