@@ -64,7 +64,10 @@ void TintByLines(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* 
 #pragma GCC unroll 3
         for (int s = 0; s < Steps; ++s) {
             const std::size_t at = i + static_cast<std::size_t>(s) * V::Bytes;
-            FetchAhead(a, at);
+            // Fetching ahead slows the loop with no exceptions, which keeps
+            // up with the processor's own fetches, and speeds the others.
+            if constexpr (Count > 0)
+                FetchAhead(a, at);
             const TReg v = V::Load(a + at);
             const TReg even = V::MulHiU16(V::Add16(V::MaddUbs(v, evenWeights), lanes.EvenOffset[s]), lanes.EvenMultiplier[s]);
             const TReg odd = V::MulHiU16(V::Add16(V::MaddUbs(v, oddWeights), lanes.OddOffset[s]), lanes.OddMultiplier[s]);
