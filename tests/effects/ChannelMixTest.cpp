@@ -164,9 +164,9 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
     // Positions of each form of the blend's corrections, and of the tint's
-    // lines alone (1, 20, 41), with exceptions of blue and red only (46), of
-    // green only (48, 54), of every channel (99) and the most (85).
-    for (const int p : {1, 2, 4, 20, 33, 41, 46, 48, 50, 54, 85, 86, 99})
+    // lines alone (1, 20, 41), with exceptions of blue and red only (46, 86),
+    // of green only (48, 54, 99), of every channel (98) and the most (85).
+    for (const int p : {1, 2, 4, 20, 33, 41, 46, 48, 50, 54, 85, 86, 98, 99})
         for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 191u, 192u, 193u, 998u}) {
             const auto& corrections = effects::MixCorrectionsAt(p);
             tested.Blend.Row(a.data() + 1, b.data(), fast.data(), length, corrections);

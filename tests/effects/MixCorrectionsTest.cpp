@@ -93,8 +93,7 @@ TEST(MixCorrections, TheTintLinesGiveTheMixOfEachChannelOfTheColour)
             const auto exceptions = std::span(line.Exceptions).first(static_cast<std::size_t>(line.ExceptionCount));
             int wrong = 0;
             for (int a = 0; a < 256; ++a) {
-                const auto onLine = static_cast<int>(
-                    ((static_cast<std::uint32_t>(a * p) + line.Offset) * line.Multiplier) >> effects::QuotientShift);
+                const int onLine = line.At(static_cast<std::uint8_t>(a));
                 const int excepted = std::count(exceptions.begin(), exceptions.end(), a);
                 wrong += onLine - excepted != extended::Mix(static_cast<std::uint8_t>(a), c.Value, p);
             }
@@ -108,10 +107,10 @@ TEST(MixCorrections, TheTintLinesGiveTheMixOfEachChannelOfTheColour)
                 std::find(tint::ChannelValues.begin(), tint::ChannelValues.end(), tint::PixelBytes[i % 3]) -
                 tint::ChannelValues.begin());
             const effects::TTintLine& line = corrections.Lines[k];
+            const auto& slopes = i % 2 == 0 ? corrections.EvenSlope : corrections.OddSlope;
             const auto& offsets = i % 2 == 0 ? corrections.EvenOffset : corrections.OddOffset;
-            const auto& multipliers = i % 2 == 0 ? corrections.EvenMultiplier : corrections.OddMultiplier;
+            ASSERT_EQ(slopes[i / 2], line.Slope) << "position " << p << " byte " << i;
             ASSERT_EQ(offsets[i / 2], line.Offset) << "position " << p << " byte " << i;
-            ASSERT_EQ(multipliers[i / 2], line.Multiplier) << "position " << p << " byte " << i;
             ASSERT_EQ(corrections.Excepted[i] != 0, line.ExceptionCount > 0) << "position " << p << " byte " << i;
             for (int e = 0; e < corrections.ExceptionCount && line.ExceptionCount > 0; ++e)
                 ASSERT_EQ(corrections.Exception[static_cast<std::size_t>(e)][i],

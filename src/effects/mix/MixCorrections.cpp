@@ -86,34 +86,32 @@ bool CollectDiagonals(const TMixCorrections& mix, TMixDiagonals& diagonals) noex
     return true;
 }
 
-// A slope off by more than this from 1 / 100 misses by a whole step over
-// the 256 values of a even at position 1, so no line past it fits.
-constexpr std::int64_t MostTilt = (std::int64_t{1} << QuotientShift) / (100 * 255) + 1;
+// A slope off by more than this from P / 100 misses by a whole step over
+// the 256 values of a, so no line past it fits.
+constexpr std::int64_t MostTilt = 65536 / 255 + 1;
 
-std::uint32_t LineAt(std::uint32_t a, std::int32_t p, const TTintLine& line) noexcept
+// The line whose floor gives Target[a] for every a, the slope nearest P /
+// 100 and the lowest offset; false where none does. Its sums stay within a
+// lane's 16 bits, since (q + 1) x 256 is at most 2^16.
+bool FitLine(std::int32_t p, const std::array<std::uint32_t, 256>& target, TTintLine& line)
 {
-    return ((a * static_cast<std::uint32_t>(p) + line.Offset) * line.Multiplier) >> QuotientShift;
-}
-
-// The line whose floor gives Target[a] for every a, the multiplier nearest
-// QuotientMultiplier and the offset nearest Preferred; false where none
-// does. Every sum stays within the 16 bits of a lane.
-bool FitLine(std::int32_t p, const std::array<std::uint32_t, 256>& target, std::int64_t preferred, TTintLine& line)
-{
+    const std::int64_t straight = (std::int64_t{65536} * p + 50) / 100;
     for (std::int64_t tilt = 0; tilt <= MostTilt; ++tilt)
-        for (const std::int64_t multiplier : {std::int64_t{QuotientMultiplier} + tilt, std::int64_t{QuotientMultiplier} - tilt}) {
-            std::int64_t low = 0, high = 0xFFFF - 255 * std::int64_t{p};
+        for (const std::int64_t slope : {straight + tilt, straight - tilt}) {
+            if (slope < 0 || slope > 0xFFFF)
+                continue;
+            std::int64_t low = 0, high = 0xFFFF;
             for (std::int64_t a = 0; a < 256 && low <= high; ++a) {
-                // (a x P + Offset) x Multiplier in [q << Shift, (q + 1) << Shift).
-                const std::int64_t from = std::int64_t{target[static_cast<std::size_t>(a)]} << QuotientShift;
-                const std::int64_t to = from + (std::int64_t{1} << QuotientShift);
-                low = std::max(low, (from + multiplier - 1) / multiplier - a * p);
-                high = std::min(high, (to + multiplier - 1) / multiplier - 1 - a * p);
+                // a x Slope + 256 x Offset in [q << 16, (q + 1) << 16).
+                const std::int64_t from = (std::int64_t{target[static_cast<std::size_t>(a)]} << 16) - a * slope;
+                const std::int64_t to = from + 65536 - 1;
+                low = std::max(low, from >= 0 ? (from + 255) / 256 : -(-from / 256));
+                high = std::min(high, to >= 0 ? to / 256 : -((-to + 255) / 256));
             }
             if (low > high)
                 continue;
-            line.Offset = static_cast<std::uint16_t>(std::clamp(preferred, low, high));
-            line.Multiplier = static_cast<std::uint16_t>(multiplier);
+            line.Slope = static_cast<std::uint16_t>(slope);
+            line.Offset = static_cast<std::uint16_t>(low);
             return true;
         }
     return false;
@@ -137,7 +135,7 @@ TTintLine TintLine(const TMixCorrections& mix, std::uint8_t t)
     }
     TTintLine best;
     std::size_t bestRun = 0;
-    FitLine(p, floor, offset, best);
+    FitLine(p, floor, best);
     for (const bool fromTop : {false, true}) {
         const auto at = [&](std::size_t n) { return whole[fromTop ? whole.size() - 1 - n : n]; };
         std::size_t run = 0;
@@ -148,7 +146,7 @@ TTintLine TintLine(const TMixCorrections& mix, std::uint8_t t)
             for (std::size_t j = 0; j < n; ++j)
                 --target[at(j)];
             TTintLine line;
-            if (FitLine(p, target, offset, line)) {
+            if (FitLine(p, target, line)) {
                 best = line;
                 bestRun = n;
                 break;
@@ -156,8 +154,7 @@ TTintLine TintLine(const TMixCorrections& mix, std::uint8_t t)
         }
     }
     for (std::uint32_t a = 0; a < 256; ++a) {
-        const std::uint32_t q = LineAt(a, p, best);
-        if (q == wanted[a])
+        if (best.At(static_cast<std::uint8_t>(a)) == wanted[a])
             continue;
         if (best.ExceptionCount < TTintLine::MostExceptions)
             best.Exceptions[static_cast<std::size_t>(best.ExceptionCount)] = static_cast<std::uint8_t>(a);
@@ -192,8 +189,8 @@ TTintCorrections::TTintCorrections(const TMixCorrections& mix) : Mix(mix)
     for (std::size_t i = 0; i < Period; ++i) {
         const auto value = std::find(tint::ChannelValues.begin(), tint::ChannelValues.end(), tint::PixelBytes[i % 3]);
         const TTintLine& line = Lines[static_cast<std::size_t>(value - tint::ChannelValues.begin())];
+        ((i & 1u) == 0 ? EvenSlope : OddSlope)[i / 2] = line.Slope;
         ((i & 1u) == 0 ? EvenOffset : OddOffset)[i / 2] = line.Offset;
-        ((i & 1u) == 0 ? EvenMultiplier : OddMultiplier)[i / 2] = line.Multiplier;
         const int count = std::min(line.ExceptionCount, TTintLine::MostExceptions);
         for (int e = 0; e < TTintLine::MostExceptions && count > 0; ++e)
             Exception[static_cast<std::size_t>(e)][i] = line.Exceptions[static_cast<std::size_t>(std::min(e, count - 1))];

@@ -70,16 +70,23 @@ const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
 
 // The tint's share of a position's corrections. With the second value of
 // the mix one of the tint colour's, t, the mix of a is the floor of a
-// straight line, floor((a x P + Offset) x Multiplier / 2^22): with Offset
-// t x (100 - P) and QuotientMultiplier it is floor(X / 100), and a line a
-// little steeper or flatter, its offset moved to match, also takes one off
-// the whole sums at one end of a's range. The lowered values that no line
-// reaches are listed as exceptions.
+// straight line in a, floor((a x Slope + 256 x Offset) / 2^16), which a
+// lane computes as (((a << 8) x Slope) >> 16) + Offset, its high byte being
+// the mix: the line through floor(X / 100), or one a little steeper or
+// flatter that also takes one off the whole sums at one end of a's range.
+// The lowered values that no line reaches are listed as exceptions.
 struct TTintLine {
     static constexpr int MostExceptions = 5;
-    std::uint16_t Offset = 0, Multiplier = 0;
+    std::uint16_t Slope = 0, Offset = 0;
     int ExceptionCount = 0;
     std::array<std::uint8_t, MostExceptions> Exceptions{};
+
+    // The line at a, as a lane computes it.
+    std::uint8_t At(std::uint8_t A) const noexcept
+    {
+        const auto high = static_cast<std::uint16_t>((std::uint32_t{A} << 8) * Slope >> 16);
+        return static_cast<std::uint8_t>(static_cast<std::uint16_t>(high + Offset) >> 8);
+    }
 };
 
 struct TTintCorrections {
@@ -95,12 +102,12 @@ struct TTintCorrections {
 
     // The same as the lanes of a row of the tint colour's pixels, which
     // repeats its channel order every 3 bytes and so every Period bytes in
-    // vectors of 32 and 64 bytes: the line of byte 2j in EvenOffset[j] and
-    // EvenMultiplier[j], of byte 2j + 1 in the odd ones; Exception[e][i]
-    // the e-th exception of byte i's tint value, its last repeated where it
-    // has fewer, and Excepted[i] 0xFF where it has any.
+    // vectors of 32 and 64 bytes: the line of byte 2j in EvenSlope[j] and
+    // EvenOffset[j], of byte 2j + 1 in the odd ones; Exception[e][i] the
+    // e-th exception of byte i's tint value, its last repeated where it has
+    // fewer, and Excepted[i] 0xFF where it has any.
     static constexpr std::size_t Period = 192;
-    alignas(64) std::array<std::uint16_t, Period / 2> EvenOffset{}, OddOffset{}, EvenMultiplier{}, OddMultiplier{};
+    alignas(64) std::array<std::uint16_t, Period / 2> EvenSlope{}, OddSlope{}, EvenOffset{}, OddOffset{};
     alignas(64) std::array<std::array<std::uint8_t, Period>, TTintLine::MostExceptions> Exception{};
     alignas(64) std::array<std::uint8_t, Period> Excepted{};
 };

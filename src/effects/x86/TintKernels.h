@@ -21,16 +21,16 @@ struct TTintLanes {
     static constexpr int Steps = 3;
     static constexpr std::size_t Bytes = Steps * V::Bytes;
     static_assert(Bytes <= TTintCorrections::Period && TTintCorrections::Period % Bytes == 0);
-    TReg EvenOffset[Steps], OddOffset[Steps], EvenMultiplier[Steps], OddMultiplier[Steps];
+    TReg EvenSlope[Steps], OddSlope[Steps], EvenOffset[Steps], OddOffset[Steps];
 
     explicit TTintLanes(const TTintCorrections& c) noexcept
     {
         for (int s = 0; s < Steps; ++s) {
             const std::size_t at = static_cast<std::size_t>(s) * V::Bytes / 2;
+            EvenSlope[s] = V::Load(c.EvenSlope.data() + at);
+            OddSlope[s] = V::Load(c.OddSlope.data() + at);
             EvenOffset[s] = V::Load(c.EvenOffset.data() + at);
             OddOffset[s] = V::Load(c.OddOffset.data() + at);
-            EvenMultiplier[s] = V::Load(c.EvenMultiplier.data() + at);
-            OddMultiplier[s] = V::Load(c.OddMultiplier.data() + at);
         }
     }
 };
@@ -45,11 +45,11 @@ void TintByLines(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* 
     using TLanes = TTintLanes<V>;
     constexpr int Steps = TLanes::Steps;
     const TLanes lanes(corrections);
-    // a x P in the 16-bit lanes of the even bytes and of the odd ones, which
-    // spares the unpacking and packing of a step.
-    const int p = corrections.Mix.Position();
-    const TReg evenWeights = V::Set16(p), oddWeights = V::Set16(p << 8);
-    const auto oddBytes = V::TopBits8(V::Set16(0xFF00));
+    // Each byte in the high byte of a 16-bit lane, the even ones shifted up
+    // and the odd ones masked, which spares the unpacking and packing of a
+    // step; the lines leave each mix in the high byte too.
+    const TReg highByte = V::Set16(0xFF00);
+    const auto oddBytes = V::TopBits8(highByte);
     TReg exception[Count > 0 ? Count : 1][Steps];
     typename V::TMask excepted[Steps];
     if constexpr (Count > 0)
@@ -69,12 +69,9 @@ void TintByLines(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* 
             if constexpr (Count > 0)
                 FetchAhead(a, at);
             const TReg v = V::Load(a + at);
-            const TReg even = V::MulHiU16(V::Add16(V::MaddUbs(v, evenWeights), lanes.EvenOffset[s]), lanes.EvenMultiplier[s]);
-            const TReg odd = V::MulHiU16(V::Add16(V::MaddUbs(v, oddWeights), lanes.OddOffset[s]), lanes.OddMultiplier[s]);
-            // The quotients sit QuotientShift - 16 bits up: the even ones go
-            // down to their byte, the odd ones up to theirs.
-            TReg q = V::Select8(oddBytes, V::template ShiftRight16<QuotientShift - 16>(even),
-                                V::template ShiftLeft16<24 - QuotientShift>(odd));
+            const TReg even = V::Add16(V::MulHiU16(V::template ShiftLeft16<8>(v), lanes.EvenSlope[s]), lanes.EvenOffset[s]);
+            const TReg odd = V::Add16(V::MulHiU16(V::And(v, highByte), lanes.OddSlope[s]), lanes.OddOffset[s]);
+            TReg q = V::Select8(oddBytes, V::template ShiftRight16<8>(even), odd);
             if constexpr (Count > 0) {
                 auto lower = V::EqualMask8(v, exception[0][s]);
                 for (int e = 1; e < Count; ++e)
@@ -101,7 +98,6 @@ template <class V>
 void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
                const TTintCorrections& corrections) noexcept
 {
-    static_assert(QuotientShift >= 16 && QuotientShift <= 24, "a quotient's byte lies within its 16-bit lane");
     if (!corrections.Fits) {
         portable::TintRow(a, tint, out, count, corrections);
         return;
