@@ -153,6 +153,26 @@ void BM_TintFadeThreads(benchmark::State& state)
     SetPixels(state, std::int64_t{w} * h);
 }
 
+// Runs Pass with Floor timed beside each of its passes.
+template <typename TPass, typename TFloor>
+void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor,
+                        std::int64_t pixels = std::int64_t{3840} * 2160)
+{
+    using clock = std::chrono::steady_clock;
+    clock::duration floorTime{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = clock::now();
+        floor();
+        floorTime += clock::now() - start;
+        state.ResumeTiming();
+        pass();
+    }
+    state.counters[AlongsideCounter] =
+        std::chrono::duration<double>(floorTime).count() / static_cast<double>(state.iterations());
+    SetPixels(state, pixels);
+}
+
 // range(2): the position. How many sums are whole, and so how many
 // corrections apply, depends on what it shares with 100. Each pass has the
 // floor's pass over the same bytes timed beside it, so that the ratio of
@@ -160,21 +180,22 @@ void BM_TintFadeThreads(benchmark::State& state)
 // minutes the 99 positions take.
 void BM_LeafBlendAt(benchmark::State& state)
 {
-    using clock = std::chrono::steady_clock;
     const auto [w, h, p] = Sized(state);
     const auto position = static_cast<std::int32_t>(state.range(2));
-    clock::duration floor{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto start = clock::now();
-        FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h);
-        floor += clock::now() - start;
-        state.ResumeTiming();
-        LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position);
-    }
-    state.counters[AlongsideCounter] =
-        std::chrono::duration<double>(floor).count() / static_cast<double>(state.iterations());
-    SetPixels(state, std::int64_t{w} * h);
+    WithFloorAlongside(
+        state, [&] { LeafBlend(&p.Leafs, &p.Landscape, &p.Work, position); },
+        [&] { FloorReadTwoWriteOne(p.Leafs, p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
+}
+
+// The same for the tint, whose corrections take one of four forms by the
+// position.
+void BM_TintFadeAt(benchmark::State& state)
+{
+    const auto [w, h, p] = Sized(state);
+    const auto position = static_cast<std::int32_t>(state.range(2));
+    WithFloorAlongside(
+        state, [&] { TintFade(&p.Landscape, &p.Work, position); },
+        [&] { FloorReadOneWriteOne(p.Landscape, p.Work, w, h); }, std::int64_t{w} * h);
 }
 
 void EveryPosition(benchmark::internal::Benchmark* b)
@@ -390,26 +411,6 @@ TPictures& PicturesOnPages(std::int64_t small)
     return *pictures;
 }
 
-// Runs Pass over Pixels with Floor timed beside each of its passes.
-template <typename TPass, typename TFloor>
-void WithFloorAlongside(benchmark::State& state, TPass&& pass, TFloor&& floor,
-                        std::int64_t pixels = std::int64_t{3840} * 2160)
-{
-    using clock = std::chrono::steady_clock;
-    clock::duration floorTime{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        const auto start = clock::now();
-        floor();
-        floorTime += clock::now() - start;
-        state.ResumeTiming();
-        pass();
-    }
-    state.counters[AlongsideCounter] =
-        std::chrono::duration<double>(floorTime).count() / static_cast<double>(state.iterations());
-    SetPixels(state, pixels);
-}
-
 void BM_LeafBlendOnPages(benchmark::State& state)
 {
     TPictures& p = PicturesOnPages(state.range(0));
@@ -545,6 +546,7 @@ BENCHMARK(BM_BlurOnPages)->Apply(Pages);
 
 BENCHMARK(BM_LeafBlend)->Apply(SizesAndPaths);
 BENCHMARK(BM_LeafBlendAt)->Apply(EveryPosition);
+BENCHMARK(BM_TintFadeAt)->Apply(EveryPosition);
 BENCHMARK(BM_LeafBlendThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_TintFadeThreads)->Apply(ThreadCounts);
 BENCHMARK(BM_BlurThreads)->Apply(ThreadCounts);
@@ -598,8 +600,10 @@ std::vector<Comparison> Comparisons()
         all.push_back({"BM_Noise/" + size, "BM_NoiseWritesFloor/" + size});
         all.push_back({"BM_Noise/" + size, "BM_NoiseStraightforward/" + size});
     }
-    for (int position = 1; position <= 99; ++position)
+    for (int position = 1; position <= 99; ++position) {
         all.push_back({"BM_LeafBlendAt/3840/2160/" + std::to_string(position), "", "blend at positions 1..99, 3840/2160"});
+        all.push_back({"BM_TintFadeAt/3840/2160/" + std::to_string(position), "", "tint at positions 1..99, 3840/2160"});
+    }
     if (PeersHeld()) {
         const std::string fastest = "/" + std::to_string(HeldKernelSets().size() - 1);
         for (const std::string size : {"3840/2160", "640/480"}) {
@@ -613,6 +617,7 @@ std::vector<Comparison> Comparisons()
                            "blend at positions 1..99 against cv::addWeighted, 3840/2160"});
     }
     all.push_back({"BM_LeafBlendAt/640/480/20", ""});
+    all.push_back({"BM_TintFadeAt/640/480/20", ""});
     AddPagesComparisons(all);
     AddStoresComparisons(all);
     for (const std::string threads : {"1", "2", "4", "8"}) {

@@ -27,7 +27,8 @@ struct TBlendKernels {
     TRow For(TStores Stores) const noexcept { return Stores == TStores::Streamed ? StreamedRow : Row; }
 };
 
-// The tint's: the same with B a row of the tint colour.
+// The tint's: the same with B a row of the tint colour's pixels from the
+// first byte of one, whose places the vector kernels go by.
 struct TTintKernels {
     using TRow = void (*)(const std::uint8_t* A, const std::uint8_t* Tint, std::uint8_t* Out, std::size_t Count,
                           const TTintCorrections& Corrections) noexcept;

@@ -23,11 +23,8 @@ void TintFade(const TRastrum* Landscape, TRastrum* Work, std::int32_t Position)
     // serves every row.
     const auto count = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> tintRow(count);
-    for (std::size_t i = 0; i < count; i += 3) {
-        tintRow[i] = tint::Colour.Blue;
-        tintRow[i + 1] = tint::Colour.Green;
-        tintRow[i + 2] = tint::Colour.Red;
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        tintRow[i] = tint::PixelBytes[i % 3];
     // Position is the landscape's share, so the landscape takes the first place.
     const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(Position);
     const effects::TKernels& kernels = effects::ActiveKernels();

@@ -154,8 +154,8 @@ TEST_P(MixPath, TintEqualsTheExtendedMixForEveryValueAndPosition)
 
 // Odd lengths and offsets reach every tail of the vector loops, and the
 // output's offsets every head that streamed rows store before they are
-// aligned; the tint row holds the tint colour's channel values in a random
-// order. The same rows computed in place give the same bytes.
+// aligned; the tint row is the tint colour's pixels, as the tint passes it.
+// The same rows computed in place give the same bytes.
 TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
 {
     constexpr std::size_t size = 1100;
@@ -165,8 +165,8 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
         v = static_cast<std::uint8_t>(engine());
     for (auto& v : b)
         v = static_cast<std::uint8_t>(engine());
-    for (auto& v : tint)
-        v = tint::ChannelValues[engine() & 1u];
+    for (std::size_t i = 0; i < tint.size(); ++i)
+        tint[i] = tint::PixelBytes[i % 3];
     const effects::TKernels& reference = *effects::AvailableKernels().front();
     const effects::TKernels& tested = effects::ActiveKernels();
     // Against the portable kernel's bytes at Offset.
@@ -178,9 +178,13 @@ TEST_P(MixPath, RowsOfAnyLengthMatchThePortableKernels)
         return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length),
                           portable.begin() + static_cast<std::ptrdiff_t>(offset));
     };
+    // Positions of each form of the blend's corrections, and of the tint's
+    // lines alone (1, 20, 41), with exceptions of blue and red only (46, 86),
+    // of green only (48, 54, 99), of every channel (98) and the most (85).
     for (const effects::TStores stores : {effects::TStores::Cached, effects::TStores::Streamed})
-        for (const int p : {1, 20, 33, 50, 99})
-            for (const std::size_t length : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 128u, 130u, 998u})
+        for (const int p : {1, 2, 4, 20, 33, 41, 46, 48, 50, 54, 85, 86, 98, 99})
+            for (const std::size_t length :
+                 {0u, 1u, 31u, 32u, 33u, 63u, 64u, 65u, 95u, 128u, 130u, 191u, 192u, 193u, 998u})
                 for (const std::size_t offset : {0u, 5u, 63u}) {
                     const auto& corrections = effects::MixCorrectionsAt(p);
                     const auto at = " position " + std::to_string(p) + " length " + std::to_string(length) +

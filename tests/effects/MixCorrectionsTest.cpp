@@ -1,5 +1,5 @@
-// The compact forms of the blend's corrections against the extended-precision
-// definition, over every whole sum at every position.
+// The compact forms of the blend's and the tint's corrections against the
+// extended-precision definition, over every whole sum at every position.
 
 #include "support/ExtendedForms.h"
 
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 namespace vell {
 namespace {
@@ -70,9 +71,10 @@ TEST(MixCorrections, EachPositionKeepsTheFormItsKernelsApply)
     EXPECT_GT(rounding, 0);
 }
 
-// The sets the vector tint looks up, held against the definition for each
-// channel of the tint colour, so that a change of colour reaches them.
-TEST(MixCorrections, TheTintSetsHoldTheValuesLoweredWithEachChannelOfTheColour)
+// The lines the vector tint applies, held against the definition for each
+// channel of the tint colour, so that a change of colour reaches them; and
+// the lanes of a period, each byte's line being its channel's.
+TEST(MixCorrections, TheTintLinesGiveTheMixOfEachChannelOfTheColour)
 {
     struct Channel {
         const char* Name;
@@ -85,15 +87,35 @@ TEST(MixCorrections, TheTintSetsHoldTheValuesLoweredWithEachChannelOfTheColour)
         const auto k = static_cast<std::size_t>(found - tint::ChannelValues.begin());
         for (int p = 0; p <= 100; ++p) {
             const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(p);
+            // Every position fits, so no row falls back to the portable kernel.
+            ASSERT_TRUE(corrections.Fits) << "position " << p;
+            const effects::TTintLine& line = corrections.Lines[k];
+            const auto exceptions = std::span(line.Exceptions).first(static_cast<std::size_t>(line.ExceptionCount));
             int wrong = 0;
             for (int a = 0; a < 256; ++a) {
-                const int q = (a * p + c.Value * (100 - p)) / 100;
-                const bool lower = extended::Mix(static_cast<std::uint8_t>(a), c.Value, p) != q;
-                const bool held = ((corrections.Lower[k][static_cast<std::size_t>(a >> 3)] >> (a & 7)) & 1) != 0;
-                wrong += held != lower;
-                ASSERT_TRUE(!lower || corrections.Any) << c.Name << " at position " << p;
+                const int onLine = line.At(static_cast<std::uint8_t>(a));
+                const int excepted = std::count(exceptions.begin(), exceptions.end(), a);
+                wrong += onLine - excepted != extended::Mix(static_cast<std::uint8_t>(a), c.Value, p);
             }
             ASSERT_EQ(wrong, 0) << c.Name << " at position " << p;
+        }
+    }
+    for (const int p : {1, 46, 85}) {
+        const effects::TTintCorrections& corrections = effects::TintCorrectionsAt(p);
+        for (std::size_t i = 0; i < effects::TTintCorrections::Period; ++i) {
+            const auto k = static_cast<std::size_t>(
+                std::find(tint::ChannelValues.begin(), tint::ChannelValues.end(), tint::PixelBytes[i % 3]) -
+                tint::ChannelValues.begin());
+            const effects::TTintLine& line = corrections.Lines[k];
+            const auto& slopes = i % 2 == 0 ? corrections.EvenSlope : corrections.OddSlope;
+            const auto& offsets = i % 2 == 0 ? corrections.EvenOffset : corrections.OddOffset;
+            ASSERT_EQ(slopes[i / 2], line.Slope) << "position " << p << " byte " << i;
+            ASSERT_EQ(offsets[i / 2], line.Offset) << "position " << p << " byte " << i;
+            ASSERT_EQ(corrections.Excepted[i] != 0, line.ExceptionCount > 0) << "position " << p << " byte " << i;
+            for (int e = 0; e < corrections.ExceptionCount && line.ExceptionCount > 0; ++e)
+                ASSERT_EQ(corrections.Exception[static_cast<std::size_t>(e)][i],
+                          line.Exceptions[static_cast<std::size_t>(std::min(e, line.ExceptionCount - 1))])
+                    << "position " << p << " byte " << i;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vell::effects {
 
@@ -85,6 +86,83 @@ bool CollectDiagonals(const TMixCorrections& mix, TMixDiagonals& diagonals) noex
     return true;
 }
 
+// A slope off by more than this from P / 100 misses by a whole step over
+// the 256 values of a, so no line past it fits.
+constexpr std::int64_t MostTilt = 65536 / 255 + 1;
+
+// The line whose floor gives Target[a] for every a, the slope nearest P /
+// 100 and the lowest offset; false where none does. Its sums stay within a
+// lane's 16 bits, since (q + 1) x 256 is at most 2^16.
+bool FitLine(std::int32_t p, const std::array<std::uint32_t, 256>& target, TTintLine& line)
+{
+    const std::int64_t straight = (std::int64_t{65536} * p + 50) / 100;
+    for (std::int64_t tilt = 0; tilt <= MostTilt; ++tilt)
+        for (const std::int64_t slope : {straight + tilt, straight - tilt}) {
+            if (slope < 0 || slope > 0xFFFF)
+                continue;
+            std::int64_t low = 0, high = 0xFFFF;
+            for (std::int64_t a = 0; a < 256 && low <= high; ++a) {
+                // a x Slope + 256 x Offset in [q << 16, (q + 1) << 16).
+                const std::int64_t from = (std::int64_t{target[static_cast<std::size_t>(a)]} << 16) - a * slope;
+                const std::int64_t to = from + 65536 - 1;
+                low = std::max(low, from >= 0 ? (from + 255) / 256 : -(-from / 256));
+                high = std::min(high, to >= 0 ? to / 256 : -((-to + 255) / 256));
+            }
+            if (low > high)
+                continue;
+            line.Slope = static_cast<std::uint16_t>(slope);
+            line.Offset = static_cast<std::uint16_t>(low);
+            return true;
+        }
+    return false;
+}
+
+// The line for the tint value T that leaves the fewest exceptions: the one
+// that lowers the longest run of lowered whole sums at either end of a's
+// range, or none.
+TTintLine TintLine(const TMixCorrections& mix, std::uint8_t t)
+{
+    const std::int32_t p = mix.Position();
+    const auto offset = static_cast<std::uint32_t>(t) * static_cast<std::uint32_t>(100 - p);
+    std::array<std::uint32_t, 256> floor{}, wanted{};
+    std::vector<std::uint32_t> whole;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        const std::uint32_t x = a * static_cast<std::uint32_t>(p) + offset;
+        floor[a] = x / 100u;
+        wanted[a] = floor[a] - (mix.Lower(static_cast<std::uint8_t>(a), t) ? 1u : 0u);
+        if (x % 100u == 0)
+            whole.push_back(a);
+    }
+    TTintLine best;
+    std::size_t bestRun = 0;
+    FitLine(p, floor, best);
+    for (const bool fromTop : {false, true}) {
+        const auto at = [&](std::size_t n) { return whole[fromTop ? whole.size() - 1 - n : n]; };
+        std::size_t run = 0;
+        while (run < whole.size() && wanted[at(run)] != floor[at(run)])
+            ++run;
+        for (std::size_t n = run; n > bestRun; --n) {
+            std::array<std::uint32_t, 256> target = floor;
+            for (std::size_t j = 0; j < n; ++j)
+                --target[at(j)];
+            TTintLine line;
+            if (FitLine(p, target, line)) {
+                best = line;
+                bestRun = n;
+                break;
+            }
+        }
+    }
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        if (best.At(static_cast<std::uint8_t>(a)) == wanted[a])
+            continue;
+        if (best.ExceptionCount < TTintLine::MostExceptions)
+            best.Exceptions[static_cast<std::size_t>(best.ExceptionCount)] = static_cast<std::uint8_t>(a);
+        ++best.ExceptionCount;
+    }
+    return best;
+}
+
 } // namespace
 
 TMixCorrections::TMixCorrections(std::int32_t position)
@@ -103,14 +181,21 @@ const TMixCorrections& MixCorrectionsAt(std::int32_t position)
 
 TTintCorrections::TTintCorrections(const TMixCorrections& mix) : Mix(mix)
 {
-    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k)
-        for (unsigned v = 0; v < 256; ++v) {
-            if (!mix.Lower(static_cast<std::uint8_t>(v), tint::ChannelValues[k]))
-                continue;
-            std::uint8_t& byte = Lower[k][v >> 3];
-            byte = static_cast<std::uint8_t>(byte | (1u << (v & 7u)));
-            Any = true;
-        }
+    for (std::size_t k = 0; k < tint::ChannelValues.size(); ++k) {
+        Lines[k] = TintLine(mix, tint::ChannelValues[k]);
+        ExceptionCount = std::max(ExceptionCount, Lines[k].ExceptionCount);
+    }
+    Fits = ExceptionCount <= TTintLine::MostExceptions;
+    for (std::size_t i = 0; i < Period; ++i) {
+        const auto value = std::find(tint::ChannelValues.begin(), tint::ChannelValues.end(), tint::PixelBytes[i % 3]);
+        const TTintLine& line = Lines[static_cast<std::size_t>(value - tint::ChannelValues.begin())];
+        ((i & 1u) == 0 ? EvenSlope : OddSlope)[i / 2] = line.Slope;
+        ((i & 1u) == 0 ? EvenOffset : OddOffset)[i / 2] = line.Offset;
+        const int count = std::min(line.ExceptionCount, TTintLine::MostExceptions);
+        for (int e = 0; e < TTintLine::MostExceptions && count > 0; ++e)
+            Exception[static_cast<std::size_t>(e)][i] = line.Exceptions[static_cast<std::size_t>(std::min(e, count - 1))];
+        Excepted[i] = count > 0 ? 0xFF : 0;
+    }
 }
 
 const TTintCorrections& TintCorrectionsAt(std::int32_t position)

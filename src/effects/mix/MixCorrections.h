@@ -5,6 +5,7 @@
 #include "effects/TintFade.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vell::effects {
@@ -67,16 +68,48 @@ private:
 // The corrections of a position 0..100, computed on first use and kept.
 const TMixCorrections& MixCorrectionsAt(std::int32_t Position);
 
-// The tint's share of a position's corrections: its second channel value
-// is always one of the tint colour's, so the values a that come out one
-// lower fit in a 256-bit set per tint value, bit a & 7 of byte a >> 3.
+// The tint's share of a position's corrections. With the second value of
+// the mix one of the tint colour's, t, the mix of a is the floor of a
+// straight line in a, floor((a x Slope + 256 x Offset) / 2^16), which a
+// lane computes as (((a << 8) x Slope) >> 16) + Offset, its high byte being
+// the mix: the line through floor(X / 100), or one a little steeper or
+// flatter that also takes one off the whole sums at one end of a's range.
+// The lowered values that no line reaches are listed as exceptions.
+struct TTintLine {
+    static constexpr int MostExceptions = 5;
+    std::uint16_t Slope = 0, Offset = 0;
+    int ExceptionCount = 0;
+    std::array<std::uint8_t, MostExceptions> Exceptions{};
+
+    // The line at a, as a lane computes it.
+    std::uint8_t At(std::uint8_t A) const noexcept
+    {
+        const auto high = static_cast<std::uint16_t>((std::uint32_t{A} << 8) * Slope >> 16);
+        return static_cast<std::uint8_t>(static_cast<std::uint16_t>(high + Offset) >> 8);
+    }
+};
+
 struct TTintCorrections {
     explicit TTintCorrections(const TMixCorrections& Mix);
 
     const TMixCorrections& Mix;
-    bool Any = false;
-    // Lower[k] for the tint value tint::ChannelValues[k].
-    std::array<std::array<std::uint8_t, 32>, tint::ChannelValues.size()> Lower{};
+    // Lines[k] for the tint value tint::ChannelValues[k].
+    std::array<TTintLine, tint::ChannelValues.size()> Lines;
+    // The most exceptions of any tint value; false where one needs more than
+    // a line holds, which leaves the row to the portable kernel.
+    int ExceptionCount = 0;
+    bool Fits = true;
+
+    // The same as the lanes of a row of the tint colour's pixels, which
+    // repeats its channel order every 3 bytes and so every Period bytes in
+    // vectors of 32 and 64 bytes: the line of byte 2j in EvenSlope[j] and
+    // EvenOffset[j], of byte 2j + 1 in the odd ones; Exception[e][i] the
+    // e-th exception of byte i's tint value, its last repeated where it has
+    // fewer, and Excepted[i] 0xFF where it has any.
+    static constexpr std::size_t Period = 192;
+    alignas(64) std::array<std::uint16_t, Period / 2> EvenSlope{}, OddSlope{}, EvenOffset{}, OddOffset{};
+    alignas(64) std::array<std::array<std::uint8_t, Period>, TTintLine::MostExceptions> Exception{};
+    alignas(64) std::array<std::uint8_t, Period> Excepted{};
 };
 
 // The same, for a position 0..100, computed on first use and kept.

@@ -16,16 +16,4 @@ void StreamedMixRow(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* 
     x86::MixRowOf<x86::TAvx2>(a, b, out, count, corrections, TStores::Streamed);
 }
 
-void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-             const TTintCorrections& corrections) noexcept
-{
-    x86::TintRowOf<x86::TAvx2>(a, tint, out, count, corrections, TStores::Cached);
-}
-
-void StreamedTintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-                     const TTintCorrections& corrections) noexcept
-{
-    x86::TintRowOf<x86::TAvx2>(a, tint, out, count, corrections, TStores::Streamed);
-}
-
 } // namespace vell::effects::avx2

@@ -1,6 +1,6 @@
 #pragma once
 
-// The blend's and the tint's row kernels written once for any vector width:
+// The blend's row kernels written once for any vector width:
 // V is one instruction set's registers and instructions (Avx2Vectors.h,
 // Avx512Vectors.h). Every step works within 128-bit lanes, so that each
 // width gives the same bytes. Included only by the files built with V's
@@ -327,46 +327,6 @@ void MixRowOf(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, s
     const TMixRounding& rounding = corrections.Rounding();
     ByRounding<V>[static_cast<int>(KernelRule(rounding.First))][static_cast<int>(KernelRule(rounding.Second))](
         a, b, out, count, corrections, stores);
-}
-
-// Out = mix(A, Tint) where Tint holds the tint colour's channel values
-// only: the values of a that come out one lower are looked up in the
-// position's set for the lane's tint value with byte shuffles.
-template <class V>
-void TintRowOf(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
-               const TTintCorrections& corrections, TStores stores) noexcept
-{
-    using TReg = typename V::TReg;
-    static_assert(tint::ChannelValues.size() == 2, "one comparison picks a lane's set");
-    const TMixConstants<V> constants(corrections.Mix.Position());
-    const bool any = corrections.Any;
-    const std::uint8_t* const first = corrections.Lower[0].data();
-    const std::uint8_t* const second = corrections.Lower[1].data();
-    const TReg firstLow = V::EveryLane(first), firstHigh = V::EveryLane(first + 16);
-    const TReg secondLow = V::EveryLane(second), secondHigh = V::EveryLane(second + 16);
-    const TReg secondValue = V::Set8(tint::ChannelValues[1]);
-    const TReg bitOf = V::EveryLane(BitOf);
-    const TReg seven = V::Set8(7), fifteen = V::Set8(15), sixteen = V::Set8(16), low5 = V::Set8(31);
-    const std::size_t done = StoreSteps<V>(out, count, stores, [&](std::size_t i, int) __attribute__((always_inline)) {
-        // The tint row stays in the cache; the corrections are work enough.
-        if (!any)
-            FetchAhead(a, i);
-        const TStep<V> s = Step(a + i, tint + i, constants);
-        TReg q = s.Quotients;
-        if (any) {
-            // Byte a >> 3 of the set for this lane's tint value, then bit a & 7.
-            const TReg byteIndex = V::And(V::template ShiftRight16<3>(s.A), low5);
-            const auto inHigh = V::EqualMask8(V::And(byteIndex, sixteen), sixteen);
-            const TReg low4 = V::And(byteIndex, fifteen);
-            const TReg fromFirst = V::Select8(inHigh, V::Shuffle8(firstLow, low4), V::Shuffle8(firstHigh, low4));
-            const TReg fromSecond = V::Select8(inHigh, V::Shuffle8(secondLow, low4), V::Shuffle8(secondHigh, low4));
-            const TReg setByte = V::Select8(V::EqualMask8(s.B, secondValue), fromFirst, fromSecond);
-            const TReg bit = V::Shuffle8(bitOf, V::And(s.A, seven));
-            q = V::DecrementWhere8(V::HasBit8(setByte, bit), q);
-        }
-        return q;
-    });
-    portable::TintRow(a + done, tint + done, out + done, count - done, corrections);
 }
 
 } // namespace

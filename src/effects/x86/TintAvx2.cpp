@@ -1,0 +1,19 @@
+#include "effects/x86/Avx2Kernels.h"
+#include "effects/x86/Avx2Vectors.h"
+#include "effects/x86/TintKernels.h"
+
+namespace vell::effects::avx2 {
+
+void TintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+             const TTintCorrections& corrections) noexcept
+{
+    x86::TintRowOf<x86::TAvx2>(a, tint, out, count, corrections, TStores::Cached);
+}
+
+void StreamedTintRow(const std::uint8_t* a, const std::uint8_t* tint, std::uint8_t* out, std::size_t count,
+                     const TTintCorrections& corrections) noexcept
+{
+    x86::TintRowOf<x86::TAvx2>(a, tint, out, count, corrections, TStores::Streamed);
+}
+
+} // namespace vell::effects::avx2
