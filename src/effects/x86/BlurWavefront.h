@@ -200,9 +200,10 @@ template <class V>
 }
 
 // And back, the results as bytes: a group's even and odd positions of a
-// row meet in one 16-bit word each.
-template <class V>
-[[gnu::always_inline]] inline void Scatter(const typename V::TReg* values, std::size_t from, TResults<V>& results) noexcept
+// row meet in one 16-bit word each. Row k's bytes from position From go
+// to To(k, from).
+template <class V, class TTo>
+[[gnu::always_inline]] inline void Scatter(const typename V::TReg* values, std::size_t from, TTo to) noexcept
 {
     using L = TLayout<V>;
     for (std::size_t group = 0; group < L::Values; group += L::GroupSize) {
@@ -223,10 +224,10 @@ template <class V>
         }
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < 8; ++k) {
-            void* to[V::Quarters];
+            void* rows[V::Quarters];
             for (int j = 0; j < V::Quarters; ++j)
-                to[j] = results[k + 8 * static_cast<std::size_t>(j)] + from + group;
-            V::ToLanes(words[k], to);
+                rows[j] = to(k + 8 * static_cast<std::size_t>(j), from + group);
+            V::ToLanes(words[k], rows);
         }
     }
 }
@@ -317,6 +318,15 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
         carry = {V::Load(lanes[0]), V::Load(lanes[1]), V::Load(lanes[2]), V::Load(lanes[0]), V::Load(lanes[2])};
     }
 
+    // Blocks from here to there hold pixels of every row, whose results go
+    // straight to Work; those before and after them go through Results,
+    // from where each row takes its own pixels.
+    const std::size_t insideFrom = count == L::Lanes ? (3 * Skew(count - 1) + L::Values - 1) / L::Values : blocks;
+    const std::size_t insideTo = count == L::Lanes ? 3 * pixels / L::Values : 0;
+    const auto toWork = [&](std::size_t row, std::size_t at) -> void* {
+        return s.Rows[row].Work + 3 * s.FromX + (at - 3 * Skew(row));
+    };
+
     alignas(64) TSums<V> sums;
     alignas(64) TResults<V> results;
     alignas(64) typename V::TReg values[2][L::Values];
@@ -341,26 +351,43 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
                 RunBlock<V, true>(current, wave, carry);
             else
                 RunBlock<V, false>(current, wave, carry);
-            Scatter<V>(current, b * L::Values, results);
+            const std::size_t block = chunk + b;
+            if (block >= insideFrom && block < insideTo)
+                Scatter<V>(current, block * L::Values, toWork);
+            else
+                Scatter<V>(current, b * L::Values, [&](std::size_t row, std::size_t at) -> void* { return results[row] + at; });
         }
         // Every sum of the chunk read the old values, and those of the
         // chunks after it read Work right of them only, so the chunk's
         // results go back now.
-        for (std::size_t k = 0; k < count; ++k) {
+        const auto copy = [&](std::size_t k, std::size_t from, std::size_t to) {
             const std::size_t begin = 3 * Skew(k), end = begin + 3 * pixels;
-            const std::size_t from = first > begin ? first : begin, to = first + used < end ? first + used : end;
+            from = from > begin ? from : begin;
+            to = to < end ? to : end;
             if (from >= to)
-                continue;
-            std::uint8_t* const work = s.Rows[k].Work + 3 * s.FromX + (from - begin);
+                return;
+            std::uint8_t* const work = static_cast<std::uint8_t*>(toWork(k, from));
             const std::uint8_t* const row = results[k] + (from - first);
             const std::size_t bytes = to - from;
             std::size_t i = 0;
             for (; i + V::Bytes <= bytes; i += V::Bytes)
                 V::Store(work + i, V::Load(row + i));
             std::memcpy(work + i, row + i, bytes - i);
-            if (to == end)
-                s.Carry[k] = {{work[bytes - 3], work[bytes - 2], work[bytes - 1]}};
+        };
+        const std::size_t last = first + used;
+        const std::size_t skipFrom = insideFrom * L::Values, skipTo = insideTo * L::Values;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (skipFrom < skipTo) {
+                copy(k, first, skipFrom < last ? skipFrom : last);
+                copy(k, skipTo > first ? skipTo : first, last);
+            } else {
+                copy(k, first, last);
+            }
         }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t* const last = s.Rows[k].Work + 3 * (s.ToX - 1);
+        s.Carry[k] = {{last[0], last[1], last[2]}};
     }
 }
 
