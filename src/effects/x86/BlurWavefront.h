@@ -86,23 +86,42 @@ constexpr TSourcePattern MakePattern()
 
 constexpr TSourcePattern Pattern = MakePattern();
 
+// The masks at each of the three phases a group can start on, made once
+// a stretch rather than once a group.
+template <class V>
+struct TGroupMasks {
+    typename V::TMask Centre[3], Right[3];
+    typename V::TReg Above[3];
+};
+
+template <class V>
+[[gnu::always_inline]] inline TGroupMasks<V> MakeGroupMasks() noexcept
+{
+    TGroupMasks<V> m;
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        m.Centre[phase] = V::TopBits8(V::Load(Pattern.Centre + phase));
+        m.Right[phase] = V::TopBits8(V::Load(Pattern.Right + phase));
+        m.Above[phase] = V::Load(Pattern.Above + phase);
+    }
+    return m;
+}
+
 // One group's fixed sums: centre, right, below, and above where it comes
 // from Landscape, or from Work in the stretch's first row; their evens and
 // odds. Load(row, at, limit) gives the register of row's bytes from at,
-// of which those at limit and beyond may not be read.
-template <class V, class TLoad>
+// of which those at limit and beyond may not be read; the group's first
+// byte is of the phase's channel.
+template <class V, bool WithWorkAbove, class TLoad>
 [[gnu::always_inline]] inline void SumGroup(const TBlurRows& r, std::ptrdiff_t i, std::ptrdiff_t rowBytes,
-                                            std::ptrdiff_t workAboveEnd, bool withWorkAbove, TLoad load,
-                                            std::uint16_t* evensAt, std::uint16_t* oddsAt) noexcept
+                                            std::ptrdiff_t workAboveEnd, const TGroupMasks<V>& masks,
+                                            std::size_t phase, TLoad load, std::uint16_t* evensAt,
+                                            std::uint16_t* oddsAt) noexcept
 {
-    const std::size_t phase = static_cast<std::size_t>((i % 3 + 3) % 3);
-    const auto centre = V::Select8(V::TopBits8(V::Load(Pattern.Centre + phase)), load(r.Land, i, rowBytes),
-                                   load(r.Work, i, rowBytes));
-    const auto right = V::Select8(V::TopBits8(V::Load(Pattern.Right + phase)), load(r.Land, i + 3, rowBytes),
-                                  load(r.Work, i + 3, rowBytes));
-    const auto aboveMask = V::Load(Pattern.Above + phase);
+    const auto centre = V::Select8(masks.Centre[phase], load(r.Land, i, rowBytes), load(r.Work, i, rowBytes));
+    const auto right = V::Select8(masks.Right[phase], load(r.Land, i + 3, rowBytes), load(r.Work, i + 3, rowBytes));
+    const auto aboveMask = masks.Above[phase];
     auto above = V::AndNot(aboveMask, load(r.LandAbove, i, rowBytes));
-    if (withWorkAbove)
+    if constexpr (WithWorkAbove)
         above = V::Or(above, V::And(aboveMask, load(r.WorkAbove, i, workAboveEnd)));
     const auto below = load(r.LandBelow, i, rowBytes);
     const auto low = V::Set16(0x00FF);
@@ -116,10 +135,12 @@ template <class V, class TLoad>
 // First..First + Used - 1. Positions outside the pixels hold whatever is
 // at hand: their lanes are waiting or done, and no result of theirs is
 // kept. Loads keep inside the row, and in the row above, which another
-// thread may be writing, inside the pixels.
-template <class V>
-void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew, bool withWorkAbove, std::size_t first,
-                     std::size_t used, std::uint16_t* sums) noexcept
+// thread may be writing, inside the pixels. First and Used are whole
+// blocks, which start on a pixel's first byte, as the stretch does at any
+// skew; so a block's groups start on the same phases in every block.
+template <class V, bool WithWorkAbove>
+void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew, std::size_t first, std::size_t used,
+                     const TGroupMasks<V>& masks, std::uint16_t* sums) noexcept
 {
     using L = TLayout<V>;
     constexpr auto group = static_cast<std::ptrdiff_t>(L::GroupSize);
@@ -130,21 +151,26 @@ void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew
     const auto part = [](const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) {
         return V::LoadPart(row, at, limit);
     };
-    for (std::size_t g = 0; g < used; g += L::GroupSize) {
-        const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
-        std::uint16_t* const evens = sums + g;
-        std::uint16_t* const odds = sums + g + L::GroupSize / 2;
-        if (from + group <= begin || from >= end) {
-            V::Store(evens, V::Zero());
-            V::Store(odds, V::Zero());
-        } else if (from >= 0 && from + group + 3 <= rowBytes && (!withWorkAbove || from + group <= end)) {
-            const std::size_t i = static_cast<std::size_t>(from);
-            _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
-            SumGroup<V>(r, from, rowBytes, end, withWorkAbove, whole, evens, odds);
-        } else {
-            SumGroup<V>(r, from, rowBytes, end, withWorkAbove, part, evens, odds);
+    for (std::size_t block = 0; block < used; block += L::Values) {
+#pragma GCC unroll 3
+        for (std::size_t q = 0; q < 3; ++q) {
+            const std::size_t g = block + q * L::GroupSize;
+            const std::size_t phase = q * L::GroupSize % 3;
+            const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
+            std::uint16_t* const evens = sums + g;
+            std::uint16_t* const odds = sums + g + L::GroupSize / 2;
+            if (from + group <= begin || from >= end) {
+                V::Store(evens, V::Zero());
+                V::Store(odds, V::Zero());
+            } else if (from >= 0 && from + group + 3 <= rowBytes && (!WithWorkAbove || from + group <= end)) {
+                const std::size_t i = static_cast<std::size_t>(from);
+                _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
+                SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, whole, evens, odds);
+            } else {
+                SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, part, evens, odds);
+            }
         }
     }
 }
@@ -327,6 +353,7 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
         return s.Rows[row].Work + 3 * s.FromX + (at - 3 * Skew(row));
     };
 
+    const TGroupMasks<V> masks = MakeGroupMasks<V>();
     alignas(64) TSums<V> sums;
     alignas(64) TResults<V> results;
     alignas(64) typename V::TReg values[2][L::Values];
@@ -334,9 +361,10 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     for (std::size_t chunk = 0; chunk < blocks; chunk += L::BlocksAtOnce) {
         const std::size_t held = blocks - chunk < L::BlocksAtOnce ? blocks - chunk : L::BlocksAtOnce;
         const std::size_t first = chunk * L::Values, used = held * L::Values;
-        for (std::size_t k = 0; k < L::Lanes; ++k) {
+        SumFixedSamples<V, true>(s.Rows[0], s, Skew(0), first, used, masks, sums[0]);
+        for (std::size_t k = 1; k < L::Lanes; ++k) {
             if (k < count)
-                SumFixedSamples<V>(s.Rows[k], s, Skew(k), k == 0, first, used, sums[k]);
+                SumFixedSamples<V, false>(s.Rows[k], s, Skew(k), first, used, masks, sums[k]);
             else
                 std::memset(sums[k], 0, used * sizeof(std::uint16_t));
         }
