@@ -355,7 +355,9 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     // and read Work right of the blocks before it only; so each block's
     // sums are taken while the block before it runs, once that block's
     // sums are in registers.
-    const auto sumRow = [&](std::size_t k, std::size_t block) {
+    // Inline, or each call spills the chains' registers: GCC takes the
+    // attribute on a lambda's call operator only in this spelling.
+    const auto sumRow = [&](std::size_t k, std::size_t block) __attribute__((always_inline)) {
         if (k == 0)
             SumFixedSamples<V, true>(s.Rows[0], s, Skew(0), block * L::Values, masks, sums[0]);
         else if (k < count)
@@ -366,7 +368,7 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     TWavefront<V> wave = carry;
     for (std::size_t block = 0; block < blocks; ++block) {
         Gather<V>(sums, values);
-        const auto sumNext = [&](std::size_t k) {
+        const auto sumNext = [&](std::size_t k) __attribute__((always_inline)) {
             if (block + 1 < blocks)
                 sumRow(k, block + 1);
         };
