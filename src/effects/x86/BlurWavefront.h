@@ -222,9 +222,10 @@ template <class V>
     }
 }
 
-// And back, the results as bytes: a group's even and odd positions of a
-// row meet in one 16-bit word each. Row k's bytes from position From go
-// to To(k, from).
+// And back, the results as bytes: each even position and the odd one
+// after it meet in one 16-bit word, of every lane at once, and the words
+// go back in one transpose. Row k's bytes from position From go to
+// To(k, from).
 template <class V, class TTo>
 [[gnu::always_inline]] inline void Scatter(const typename V::TReg* values, std::size_t from, TTo to) noexcept
 {
@@ -233,17 +234,16 @@ template <class V, class TTo>
         typename V::TReg words[8][V::Quarters];
 #pragma GCC unroll 4
         for (std::size_t part = 0; part < V::Quarters; ++part) {
-            typename V::TReg even[8], odd[8];
+            typename V::TReg pairs[8];
 #pragma GCC unroll 8
             for (std::size_t m = 0; m < 8; ++m) {
-                even[m] = values[group + 16 * part + 2 * m];
-                odd[m] = values[group + 16 * part + 2 * m + 1];
+                const std::size_t at = group + 16 * part + 2 * m;
+                pairs[m] = V::Or(values[at], V::template ShiftLeft16<8>(values[at + 1]));
             }
-            TransposeLanes<V>(even);
-            TransposeLanes<V>(odd);
+            TransposeLanes<V>(pairs);
 #pragma GCC unroll 8
             for (std::size_t k = 0; k < 8; ++k)
-                words[k][part] = V::Or(even[k], V::template ShiftLeft16<8>(odd[k]));
+                words[k][part] = pairs[k];
         }
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < 8; ++k) {
