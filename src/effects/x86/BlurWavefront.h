@@ -47,7 +47,8 @@ struct TLayout {
     // takes meanwhile.
     static_assert(Lanes == 8 * V::Quarters && Lanes <= MaxBlurRowsAtOnce && Steps == 2 * Lanes);
 
-    // The position at slot q of a group's storage.
+    // The position at slot q of a group's storage. The sums lie so; the
+    // registers the steps read lie in the order of the positions.
     static constexpr std::size_t Position(std::size_t q)
     {
         return q / GroupSize * GroupSize + (q % GroupSize < GroupSize / 2 ? 2 * (q % GroupSize) : 2 * (q % GroupSize - GroupSize / 2) + 1);
@@ -124,13 +125,13 @@ template <class V, bool WithWorkAbove, class TLoad>
     V::Store(oddsAt, V::Add16(V::Add16(odd(centre), odd(right)), V::Add16(odd(above), odd(below))));
 }
 
-// A row's fixed sums for pixels FromX..ToX - 1 at their skewed positions
-// First..First + Used - 1. Positions outside the pixels hold whatever is
-// at hand: their lanes are waiting or done, and no result of theirs is
-// kept. Loads keep inside the row, and in the row above, which another
-// thread may be writing, inside the pixels. First is a block's, which
-// starts on a pixel's first byte, as the stretch does at any skew; so a
-// block's groups start on the same phases in every block.
+// A row's fixed sums for pixels FromX..ToX - 1 at a block's skewed
+// positions First..First + Values - 1. Positions outside the pixels hold
+// whatever is at hand: their lanes are waiting or done, and no result of
+// theirs is kept. Loads keep inside the row, and in the row above, which
+// another thread may be writing, inside the pixels. A block starts on a
+// pixel's first byte, as the stretch does at any skew; so its groups start
+// on the same phases in every block.
 template <class V, bool WithWorkAbove>
 [[gnu::always_inline]] inline void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew,
                                                    std::size_t first, const TGroupMasks<V>& masks,
@@ -145,26 +146,24 @@ template <class V, bool WithWorkAbove>
     const auto part = [](const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) {
         return V::LoadPart(row, at, limit);
     };
-    {
 #pragma GCC unroll 3
-        for (std::size_t q = 0; q < 3; ++q) {
-            const std::size_t g = q * L::GroupSize;
-            const std::size_t phase = q * L::GroupSize % 3;
-            const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
-            std::uint16_t* const evens = sums + g;
-            std::uint16_t* const odds = sums + g + L::GroupSize / 2;
-            if (from + group <= begin || from >= end) {
-                V::Store(evens, V::Zero());
-                V::Store(odds, V::Zero());
-            } else if (from >= 0 && from + group + 3 <= rowBytes && (!WithWorkAbove || from + group <= end)) {
-                const std::size_t i = static_cast<std::size_t>(from);
-                _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
-                SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, whole, evens, odds);
-            } else {
-                SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, part, evens, odds);
-            }
+    for (std::size_t q = 0; q < 3; ++q) {
+        const std::size_t g = q * L::GroupSize;
+        const std::size_t phase = q * L::GroupSize % 3;
+        const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
+        std::uint16_t* const evens = sums + g;
+        std::uint16_t* const odds = sums + g + L::GroupSize / 2;
+        if (from + group <= begin || from >= end) {
+            V::Store(evens, V::Zero());
+            V::Store(odds, V::Zero());
+        } else if (from >= 0 && from + group + 3 <= rowBytes && (!WithWorkAbove || from + group <= end)) {
+            const std::size_t i = static_cast<std::size_t>(from);
+            _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
+            SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, whole, evens, odds);
+        } else {
+            SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, part, evens, odds);
         }
     }
 }
@@ -354,9 +353,8 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     // A block's sums are all taken before any of its results is written,
     // and read Work right of the blocks before it only; so each block's
     // sums are taken while the block before it runs, once that block's
-    // sums are in registers.
-    // Inline, or each call spills the chains' registers: GCC takes the
-    // attribute on a lambda's call operator only in this spelling.
+    // sums are in registers. Inline, or each call spills the chains'
+    // registers: GCC takes the attribute on a lambda only in this spelling.
     const auto sumRow = [&](std::size_t k, std::size_t block) __attribute__((always_inline)) {
         if (k == 0)
             SumFixedSamples<V, true>(s.Rows[0], s, Skew(0), block * L::Values, masks, sums[0]);
