@@ -13,10 +13,11 @@ namespace vell {
 
 namespace {
 
-// Pixels a stretch: long enough that little is lost to the kernels'
-// wavefront, which fills and drains in every stretch, short enough that a
-// thread waits little for the one above it.
-constexpr std::int32_t StretchPixels = 512;
+// Pixels a stretch when the bands run on several threads: long enough
+// that little is lost to the kernels' wavefront, which fills and drains in
+// every stretch, short enough that a thread waits little for the one above
+// it. On one thread nothing waits, and a stretch is the whole row.
+constexpr std::size_t StretchPixels = 512;
 
 // Stretches a band has finished, on a cache line of its own since the
 // thread below polls it while the thread above writes its neighbour's.
@@ -62,15 +63,18 @@ public:
 
     std::int32_t Bands() const noexcept { return (Groups() + GroupsPerBand() - 1) / GroupsPerBand(); }
 
-    std::int32_t Stretches() const noexcept
+    std::size_t WholeRow() const noexcept { return FLastX; }
+
+    std::int32_t Stretches(std::size_t pixels) const noexcept
     {
-        return static_cast<std::int32_t>((FLastX + StretchPixels - 1) / StretchPixels);
+        return static_cast<std::int32_t>((FLastX + pixels - 1) / pixels);
     }
 
-    // Above, when given, is the progress of the band above, which runs on
-    // another thread; the band starts once Lead of its stretches are done.
-    // Done is this band's progress.
-    void RunBand(std::int32_t band, const TBandProgress* above, std::int32_t lead, TBandProgress* done) const noexcept
+    // The band in stretches of Pixels. Above, when given, is the progress
+    // of the band above, which runs on another thread; the band starts once
+    // Lead of its stretches are done. Done is this band's progress.
+    void RunBand(std::int32_t band, std::size_t pixels, const TBandProgress* above, std::int32_t lead,
+                 TBandProgress* done) const noexcept
     {
         const std::int32_t firstGroup = band * GroupsPerBand();
         const std::int32_t groups = std::min(GroupsPerBand(), Groups() - firstGroup);
@@ -78,10 +82,10 @@ public:
         for (std::int32_t g = 0; g < groups; ++g)
             group[g] = Group(firstGroup + g);
         std::int32_t stretch = 0;
-        for (std::size_t from = 1; from <= FLastX; from += StretchPixels) {
+        for (std::size_t from = 1; from <= FLastX; from += pixels) {
             if (above)
                 WaitFor(*above, std::max(stretch + 1, stretch == 0 ? lead : 0));
-            const std::size_t to = std::min(from + StretchPixels, FLastX + 1);
+            const std::size_t to = std::min(from + pixels, FLastX + 1);
             for (std::int32_t g = 0; g < groups; ++g)
                 FKernels.Stretch({group[g].Rows, group[g].Count, from, to, FLastX, group[g].Carry});
             ++stretch;
@@ -135,7 +139,7 @@ void Blur(const TRastrum* Landscape, TRastrum* Work)
     const std::int32_t wanted = threads::PartsWorth(bytes, bands);
     if (wanted == 1) {
         for (std::int32_t band = 0; band < bands; ++band)
-            pass.RunBand(band, nullptr, 0, nullptr);
+            pass.RunBand(band, pass.WholeRow(), nullptr, 0, nullptr);
         return;
     }
     // Bands go round the parts in turn, so that each waits on the one
@@ -145,10 +149,11 @@ void Blur(const TRastrum* Landscape, TRastrum* Work)
     // every band below it.
     const auto progress = std::make_unique<TBandProgress[]>(static_cast<std::size_t>(bands));
     auto part = [&](std::int32_t index, std::int32_t parts) {
-        const std::int32_t lead = std::max(1, pass.Stretches() / parts);
+        const std::size_t pixels = parts > 1 ? StretchPixels : pass.WholeRow();
+        const std::int32_t lead = std::max(1, pass.Stretches(pixels) / parts);
         for (std::int32_t band = index; band < bands; band += parts)
-            pass.RunBand(band, band > 0 && parts > 1 ? &progress[static_cast<std::size_t>(band - 1)] : nullptr, lead,
-                         &progress[static_cast<std::size_t>(band)]);
+            pass.RunBand(band, pixels, band > 0 && parts > 1 ? &progress[static_cast<std::size_t>(band - 1)] : nullptr,
+                         lead, &progress[static_cast<std::size_t>(band)]);
     };
     threads::RunTogether(wanted, part);
 }

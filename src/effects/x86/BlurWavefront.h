@@ -43,21 +43,15 @@ struct TLayout {
     static constexpr std::size_t GroupSize = V::Bytes;
     static constexpr std::size_t Steps = GroupSize;
     static constexpr std::size_t Values = 3 * GroupSize;
-    static_assert(Lanes == 8 * V::Quarters && Lanes <= MaxBlurRowsAtOnce);
+    // A block runs two steps for each row whose sums of the next block it
+    // takes meanwhile.
+    static_assert(Lanes == 8 * V::Quarters && Lanes <= MaxBlurRowsAtOnce && Steps == 2 * Lanes);
 
-    // Blocks whose sums are taken at once, and so the pixels a stretch
-    // holds at most. Sixteen rows' sums of a stretch of 256 pixels fit the
-    // first-level cache and are fastest taken at once (a block at a time
-    // costs them 10 percent); thirty-two rows' do not, and go a block at a
-    // time, with no bound on the stretch, 10 to 20 percent faster than a
-    // stretch short enough for the cache (AMD EPYC, family 26).
-    static constexpr std::size_t MaxStretch = Lanes == 16 ? 256 : std::size_t{1} << 30;
-    static constexpr std::size_t BlocksAtOnce = Lanes == 16 ? (MaxStretch + Skew(Lanes - 1) + Steps - 1) / Steps : 1;
-
-    // Where position p lies within its group's storage.
-    static constexpr std::size_t Slot(std::size_t p)
+    // The position at slot q of a group's storage. The sums lie so; the
+    // registers the steps read lie in the order of the positions.
+    static constexpr std::size_t Position(std::size_t q)
     {
-        return p / GroupSize * GroupSize + p % 2 * (GroupSize / 2) + p % GroupSize / 2;
+        return q / GroupSize * GroupSize + (q % GroupSize < GroupSize / 2 ? 2 * (q % GroupSize) : 2 * (q % GroupSize - GroupSize / 2) + 1);
     }
 };
 
@@ -86,23 +80,42 @@ constexpr TSourcePattern MakePattern()
 
 constexpr TSourcePattern Pattern = MakePattern();
 
+// The masks at each of the three phases a group can start on, made once
+// a stretch rather than once a group.
+template <class V>
+struct TGroupMasks {
+    typename V::TMask Centre[3], Right[3];
+    typename V::TReg Above[3];
+};
+
+template <class V>
+[[gnu::always_inline]] inline TGroupMasks<V> MakeGroupMasks() noexcept
+{
+    TGroupMasks<V> m;
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        m.Centre[phase] = V::TopBits8(V::Load(Pattern.Centre + phase));
+        m.Right[phase] = V::TopBits8(V::Load(Pattern.Right + phase));
+        m.Above[phase] = V::Load(Pattern.Above + phase);
+    }
+    return m;
+}
+
 // One group's fixed sums: centre, right, below, and above where it comes
 // from Landscape, or from Work in the stretch's first row; their evens and
 // odds. Load(row, at, limit) gives the register of row's bytes from at,
-// of which those at limit and beyond may not be read.
-template <class V, class TLoad>
+// of which those at limit and beyond may not be read; the group's first
+// byte is of the phase's channel.
+template <class V, bool WithWorkAbove, class TLoad>
 [[gnu::always_inline]] inline void SumGroup(const TBlurRows& r, std::ptrdiff_t i, std::ptrdiff_t rowBytes,
-                                            std::ptrdiff_t workAboveEnd, bool withWorkAbove, TLoad load,
-                                            std::uint16_t* evensAt, std::uint16_t* oddsAt) noexcept
+                                            std::ptrdiff_t workAboveEnd, const TGroupMasks<V>& masks,
+                                            std::size_t phase, TLoad load, std::uint16_t* evensAt,
+                                            std::uint16_t* oddsAt) noexcept
 {
-    const std::size_t phase = static_cast<std::size_t>((i % 3 + 3) % 3);
-    const auto centre = V::Select8(V::TopBits8(V::Load(Pattern.Centre + phase)), load(r.Land, i, rowBytes),
-                                   load(r.Work, i, rowBytes));
-    const auto right = V::Select8(V::TopBits8(V::Load(Pattern.Right + phase)), load(r.Land, i + 3, rowBytes),
-                                  load(r.Work, i + 3, rowBytes));
-    const auto aboveMask = V::Load(Pattern.Above + phase);
+    const auto centre = V::Select8(masks.Centre[phase], load(r.Land, i, rowBytes), load(r.Work, i, rowBytes));
+    const auto right = V::Select8(masks.Right[phase], load(r.Land, i + 3, rowBytes), load(r.Work, i + 3, rowBytes));
+    const auto aboveMask = masks.Above[phase];
     auto above = V::AndNot(aboveMask, load(r.LandAbove, i, rowBytes));
-    if (withWorkAbove)
+    if constexpr (WithWorkAbove)
         above = V::Or(above, V::And(aboveMask, load(r.WorkAbove, i, workAboveEnd)));
     const auto below = load(r.LandBelow, i, rowBytes);
     const auto low = V::Set16(0x00FF);
@@ -112,14 +125,17 @@ template <class V, class TLoad>
     V::Store(oddsAt, V::Add16(V::Add16(odd(centre), odd(right)), V::Add16(odd(above), odd(below))));
 }
 
-// A row's fixed sums for pixels FromX..ToX - 1 at their skewed positions
-// First..First + Used - 1. Positions outside the pixels hold whatever is
-// at hand: their lanes are waiting or done, and no result of theirs is
-// kept. Loads keep inside the row, and in the row above, which another
-// thread may be writing, inside the pixels.
-template <class V>
-void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew, bool withWorkAbove, std::size_t first,
-                     std::size_t used, std::uint16_t* sums) noexcept
+// A row's fixed sums for pixels FromX..ToX - 1 at a block's skewed
+// positions First..First + Values - 1. Positions outside the pixels hold
+// whatever is at hand: their lanes are waiting or done, and no result of
+// theirs is kept. Loads keep inside the row, and in the row above, which
+// another thread may be writing, inside the pixels. A block starts on a
+// pixel's first byte, as the stretch does at any skew; so its groups start
+// on the same phases in every block.
+template <class V, bool WithWorkAbove>
+[[gnu::always_inline]] inline void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew,
+                                                   std::size_t first, const TGroupMasks<V>& masks,
+                                                   std::uint16_t* sums) noexcept
 {
     using L = TLayout<V>;
     constexpr auto group = static_cast<std::ptrdiff_t>(L::GroupSize);
@@ -130,21 +146,24 @@ void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew
     const auto part = [](const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) {
         return V::LoadPart(row, at, limit);
     };
-    for (std::size_t g = 0; g < used; g += L::GroupSize) {
+#pragma GCC unroll 3
+    for (std::size_t q = 0; q < 3; ++q) {
+        const std::size_t g = q * L::GroupSize;
+        const std::size_t phase = q * L::GroupSize % 3;
         const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
         std::uint16_t* const evens = sums + g;
         std::uint16_t* const odds = sums + g + L::GroupSize / 2;
         if (from + group <= begin || from >= end) {
             V::Store(evens, V::Zero());
             V::Store(odds, V::Zero());
-        } else if (from >= 0 && from + group + 3 <= rowBytes && (!withWorkAbove || from + group <= end)) {
+        } else if (from >= 0 && from + group + 3 <= rowBytes && (!WithWorkAbove || from + group <= end)) {
             const std::size_t i = static_cast<std::size_t>(from);
             _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
-            SumGroup<V>(r, from, rowBytes, end, withWorkAbove, whole, evens, odds);
+            SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, whole, evens, odds);
         } else {
-            SumGroup<V>(r, from, rowBytes, end, withWorkAbove, part, evens, odds);
+            SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, part, evens, odds);
         }
     }
 }
@@ -174,59 +193,63 @@ template <class V>
 }
 
 template <class V>
-using TSums = std::uint16_t[TLayout<V>::Lanes][TLayout<V>::BlocksAtOnce * TLayout<V>::Values];
+using TSums = std::uint16_t[TLayout<V>::Lanes][TLayout<V>::Values];
 template <class V>
-using TResults = std::uint8_t[TLayout<V>::Lanes][TLayout<V>::BlocksAtOnce * TLayout<V>::Values];
+using TResults = std::uint8_t[TLayout<V>::Lanes][TLayout<V>::Values];
 
-// A block's sums, slot by slot, as one register a slot of all lanes: rows
-// k, k + 8, k + 16 ... share a register, one in each 128-bit lane.
+// A block's sums as one register a position of all lanes, in the order of
+// the steps: rows k, k + 8, k + 16 ... share a register, one in each
+// 128-bit lane.
 template <class V>
-[[gnu::always_inline]] inline void Gather(const TSums<V>& sums, std::size_t from, typename V::TReg* values) noexcept
+[[gnu::always_inline]] inline void Gather(const TSums<V>& sums, typename V::TReg* values) noexcept
 {
-    for (std::size_t slot = 0; slot < TLayout<V>::Values; slot += 8) {
+    using L = TLayout<V>;
+#pragma GCC unroll 24
+    for (std::size_t slot = 0; slot < L::Values; slot += 8) {
         typename V::TReg v[8];
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < 8; ++k) {
             const void* at[V::Quarters];
             for (int j = 0; j < V::Quarters; ++j)
-                at[j] = sums[k + 8 * static_cast<std::size_t>(j)] + from + slot;
+                at[j] = sums[k + 8 * static_cast<std::size_t>(j)] + slot;
             v[k] = V::FromLanes(at);
         }
         TransposeLanes<V>(v);
 #pragma GCC unroll 8
         for (std::size_t m = 0; m < 8; ++m)
-            values[slot + m] = v[m];
+            values[L::Position(slot + m)] = v[m];
     }
 }
 
-// And back, the results as bytes: a group's even and odd positions of a
-// row meet in one 16-bit word each.
-template <class V>
-[[gnu::always_inline]] inline void Scatter(const typename V::TReg* values, std::size_t from, TResults<V>& results) noexcept
+// And back, the results as bytes: each even position and the odd one
+// after it meet in one 16-bit word, of every lane at once, and the words
+// go back in one transpose. Row k's bytes from position From go to
+// To(k, from).
+template <class V, class TTo>
+[[gnu::always_inline]] inline void Scatter(const typename V::TReg* values, std::size_t from, TTo to) noexcept
 {
     using L = TLayout<V>;
     for (std::size_t group = 0; group < L::Values; group += L::GroupSize) {
         typename V::TReg words[8][V::Quarters];
 #pragma GCC unroll 4
         for (std::size_t part = 0; part < V::Quarters; ++part) {
-            typename V::TReg even[8], odd[8];
+            typename V::TReg pairs[8];
 #pragma GCC unroll 8
             for (std::size_t m = 0; m < 8; ++m) {
-                even[m] = values[group + 8 * part + m];
-                odd[m] = values[group + L::GroupSize / 2 + 8 * part + m];
+                const std::size_t at = group + 16 * part + 2 * m;
+                pairs[m] = V::Or(values[at], V::template ShiftLeft16<8>(values[at + 1]));
             }
-            TransposeLanes<V>(even);
-            TransposeLanes<V>(odd);
+            TransposeLanes<V>(pairs);
 #pragma GCC unroll 8
             for (std::size_t k = 0; k < 8; ++k)
-                words[k][part] = V::Or(even[k], V::template ShiftLeft16<8>(odd[k]));
+                words[k][part] = pairs[k];
         }
 #pragma GCC unroll 8
         for (std::size_t k = 0; k < 8; ++k) {
-            void* to[V::Quarters];
+            void* rows[V::Quarters];
             for (int j = 0; j < V::Quarters; ++j)
-                to[j] = results[k + 8 * static_cast<std::size_t>(j)] + from + group;
-            V::ToLanes(words[k], to);
+                rows[j] = to(k + 8 * static_cast<std::size_t>(j), from + group);
+            V::ToLanes(words[k], rows);
         }
     }
 }
@@ -256,36 +279,41 @@ constexpr TStarts<V> MakeStarts()
 template <class V>
 constexpr TStarts<V> Starts = MakeStarts<V>();
 
-// One block's steps over its sums, the results in their place. In the
-// first block, lane k holds its row's carry until step Skew(k), where its
-// row's first pixel is.
-template <class V, bool First>
-[[gnu::always_inline]] inline void RunBlock(typename V::TReg* values, TWavefront<V>& w, const TWavefront<V>& carry) noexcept
+// One block's steps over its sums, the results in their place, with
+// Between(k) after every second step, k from 0. Each step's chain waits on
+// the step before, some ten cycles, and leaves most of the processor idle:
+// Between fills it with work of its own. In the first block, lane k holds
+// its row's carry until step Skew(k), where its row's first pixel is.
+template <class V, bool First, class TBetween>
+[[gnu::always_inline]] inline void RunBlock(typename V::TReg* values, TWavefront<V>& w, const TWavefront<V>& carry,
+                                            TBetween between) noexcept
 {
     using L = TLayout<V>;
     const auto fifth = V::Set16(FifthMultiplier);
-    const auto start = V::Load(Starts<V>.Lane);
     auto blue = w.Blue, green = w.Green, red = w.Red, blueBefore = w.BlueBefore, redBefore = w.RedBefore;
-#pragma GCC unroll 64
-    for (std::size_t s = 0; s < L::Steps; ++s) {
-        auto& b = values[L::Slot(3 * s)];
-        auto& g = values[L::Slot(3 * s + 1)];
-        auto& r = values[L::Slot(3 * s + 2)];
-        const auto blueAbove = V::FromLaneBelow(blue, blueBefore), redAbove = V::FromLaneBelow(red, redBefore);
-        blueBefore = blue;
-        redBefore = red;
-        blue = V::MulHiU16(V::Add16(V::Add16(blue, b), blueAbove), fifth);
-        green = V::MulHiU16(V::Add16(green, g), fifth);
-        red = V::MulHiU16(V::Add16(V::Add16(red, r), redAbove), fifth);
-        if constexpr (First) {
-            const auto waiting = V::GreaterMask16(start, V::Set16(static_cast<int>(s)));
-            blue = V::Select16(waiting, blue, carry.Blue);
-            green = V::Select16(waiting, green, carry.Green);
-            red = V::Select16(waiting, red, carry.Red);
+    for (std::size_t k = 0; k < L::Steps / 2; ++k) {
+#pragma GCC unroll 2
+        for (std::size_t s = 2 * k; s < 2 * k + 2; ++s) {
+            auto& b = values[3 * s];
+            auto& g = values[3 * s + 1];
+            auto& r = values[3 * s + 2];
+            const auto blueAbove = V::FromLaneBelow(blue, blueBefore), redAbove = V::FromLaneBelow(red, redBefore);
+            blueBefore = blue;
+            redBefore = red;
+            blue = V::MulHiU16(V::Add16(V::Add16(blue, b), blueAbove), fifth);
+            green = V::MulHiU16(V::Add16(green, g), fifth);
+            red = V::MulHiU16(V::Add16(V::Add16(red, r), redAbove), fifth);
+            if constexpr (First) {
+                const auto waiting = V::GreaterMask16(V::Load(Starts<V>.Lane), V::Set16(static_cast<int>(s)));
+                blue = V::Select16(waiting, blue, carry.Blue);
+                green = V::Select16(waiting, green, carry.Green);
+                red = V::Select16(waiting, red, carry.Red);
+            }
+            b = blue;
+            g = green;
+            r = red;
         }
-        b = blue;
-        g = green;
-        r = red;
+        between(k);
     }
     w = {blue, green, red, blueBefore, redBefore};
 }
@@ -294,16 +322,6 @@ template <class V>
 void BlurStretchOf(const TBlurStretch& s) noexcept
 {
     using L = TLayout<V>;
-    // Longer stretches go in parts, each part a stretch of its own.
-    if (s.ToX - s.FromX > L::MaxStretch) {
-        for (std::size_t from = s.FromX; from < s.ToX; from += L::MaxStretch) {
-            TBlurStretch part = s;
-            part.FromX = from;
-            part.ToX = s.ToX - from > L::MaxStretch ? from + L::MaxStretch : s.ToX;
-            BlurStretchOf<V>(part);
-        }
-        return;
-    }
     const std::size_t pixels = s.ToX - s.FromX;
     const std::size_t count = static_cast<std::size_t>(s.Count);
     const std::size_t blocks = (pixels + Skew(count - 1) + L::Steps - 1) / L::Steps;
@@ -317,50 +335,69 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
         carry = {V::Load(lanes[0]), V::Load(lanes[1]), V::Load(lanes[2]), V::Load(lanes[0]), V::Load(lanes[2])};
     }
 
+    // Blocks from here to there hold pixels of every row, whose results go
+    // straight to Work; those before and after them go through Results,
+    // from where each row takes its own pixels.
+    const std::size_t insideFrom = count == L::Lanes ? (3 * Skew(count - 1) + L::Values - 1) / L::Values : blocks;
+    const std::size_t insideTo = count == L::Lanes ? 3 * pixels / L::Values : 0;
+    const auto toWork = [&](std::size_t row, std::size_t at) -> void* {
+        return s.Rows[row].Work + 3 * s.FromX + (at - 3 * Skew(row));
+    };
+
+    const TGroupMasks<V> masks = MakeGroupMasks<V>();
     alignas(64) TSums<V> sums;
     alignas(64) TResults<V> results;
-    alignas(64) typename V::TReg values[2][L::Values];
+    alignas(64) typename V::TReg values[L::Values];
+    for (std::size_t k = count; k < L::Lanes; ++k)
+        std::memset(sums[k], 0, sizeof(sums[k]));
+    // A block's sums are all taken before any of its results is written,
+    // and read Work right of the blocks before it only; so each block's
+    // sums are taken while the block before it runs, once that block's
+    // sums are in registers. Inline, or each call spills the chains'
+    // registers: GCC takes the attribute on a lambda only in this spelling.
+    const auto sumRow = [&](std::size_t k, std::size_t block) __attribute__((always_inline)) {
+        if (k == 0)
+            SumFixedSamples<V, true>(s.Rows[0], s, Skew(0), block * L::Values, masks, sums[0]);
+        else if (k < count)
+            SumFixedSamples<V, false>(s.Rows[k], s, Skew(k), block * L::Values, masks, sums[k]);
+    };
+    for (std::size_t k = 0; k < count; ++k)
+        sumRow(k, 0);
     TWavefront<V> wave = carry;
-    for (std::size_t chunk = 0; chunk < blocks; chunk += L::BlocksAtOnce) {
-        const std::size_t held = blocks - chunk < L::BlocksAtOnce ? blocks - chunk : L::BlocksAtOnce;
-        const std::size_t first = chunk * L::Values, used = held * L::Values;
-        for (std::size_t k = 0; k < L::Lanes; ++k) {
-            if (k < count)
-                SumFixedSamples<V>(s.Rows[k], s, Skew(k), k == 0, first, used, sums[k]);
-            else
-                std::memset(sums[k], 0, used * sizeof(std::uint16_t));
+    for (std::size_t block = 0; block < blocks; ++block) {
+        Gather<V>(sums, values);
+        const auto sumNext = [&](std::size_t k) __attribute__((always_inline)) {
+            if (block + 1 < blocks)
+                sumRow(k, block + 1);
+        };
+        if (block == 0)
+            RunBlock<V, true>(values, wave, carry, sumNext);
+        else
+            RunBlock<V, false>(values, wave, carry, sumNext);
+        if (block >= insideFrom && block < insideTo) {
+            Scatter<V>(values, block * L::Values, toWork);
+            continue;
         }
-        // Each block's sums are gathered while the block before runs, whose
-        // chains leave most of the processor idle.
-        Gather<V>(sums, 0, values[0]);
-        for (std::size_t b = 0; b < held; ++b) {
-            typename V::TReg* const current = values[b % 2];
-            if (b + 1 < held)
-                Gather<V>(sums, (b + 1) * L::Values, values[(b + 1) % 2]);
-            if (chunk + b == 0)
-                RunBlock<V, true>(current, wave, carry);
-            else
-                RunBlock<V, false>(current, wave, carry);
-            Scatter<V>(current, b * L::Values, results);
-        }
-        // Every sum of the chunk read the old values, and those of the
-        // chunks after it read Work right of them only, so the chunk's
-        // results go back now.
+        Scatter<V>(values, 0, [&](std::size_t row, std::size_t at) -> void* { return results[row] + at; });
+        const std::size_t first = block * L::Values;
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t begin = 3 * Skew(k), end = begin + 3 * pixels;
-            const std::size_t from = first > begin ? first : begin, to = first + used < end ? first + used : end;
+            const std::size_t from = first > begin ? first : begin;
+            const std::size_t to = first + L::Values < end ? first + L::Values : end;
             if (from >= to)
                 continue;
-            std::uint8_t* const work = s.Rows[k].Work + 3 * s.FromX + (from - begin);
+            std::uint8_t* const work = static_cast<std::uint8_t*>(toWork(k, from));
             const std::uint8_t* const row = results[k] + (from - first);
             const std::size_t bytes = to - from;
             std::size_t i = 0;
             for (; i + V::Bytes <= bytes; i += V::Bytes)
                 V::Store(work + i, V::Load(row + i));
             std::memcpy(work + i, row + i, bytes - i);
-            if (to == end)
-                s.Carry[k] = {{work[bytes - 3], work[bytes - 2], work[bytes - 1]}};
         }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t* const last = s.Rows[k].Work + 3 * (s.ToX - 1);
+        s.Carry[k] = {{last[0], last[1], last[2]}};
     }
 }
 
