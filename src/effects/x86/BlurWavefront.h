@@ -118,9 +118,11 @@ template <class V, bool WithWorkAbove, class TLoad>
     if constexpr (WithWorkAbove)
         above = V::Or(above, V::And(aboveMask, load(r.WorkAbove, i, workAboveEnd)));
     const auto below = load(r.LandBelow, i, rowBytes);
-    const auto low = V::Set16(0x00FF);
+    const auto low = V::Set16(0x00FF), high = V::Set16(0x0100);
     const auto even = [low](auto v) { return V::And(v, low); };
-    const auto odd = [](auto v) { return V::template ShiftRight16<8>(v); };
+    // A multiply rather than a shift, so that the odd bytes take the
+    // multipliers' pipes rather than the shuffles' and shifts'.
+    const auto odd = [high](auto v) { return V::MaddUbs(v, high); };
     V::Store(evensAt, V::Add16(V::Add16(even(centre), even(right)), V::Add16(even(above), even(below))));
     V::Store(oddsAt, V::Add16(V::Add16(odd(centre), odd(right)), V::Add16(odd(above), odd(below))));
 }
