@@ -350,8 +350,13 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     // from where each row takes its own pixels.
     const std::size_t insideFrom = count == L::Lanes ? (3 * Skew(count - 1) + L::Values - 1) / L::Values : blocks;
     const std::size_t insideTo = count == L::Lanes ? 3 * pixels / L::Values : 0;
+    // Each row's Work less its skew, taken once a stretch rather than at
+    // every store.
+    std::uintptr_t workAt[L::Lanes];
+    for (std::size_t k = 0; k < count; ++k)
+        workAt[k] = reinterpret_cast<std::uintptr_t>(s.Rows[k].Work + 3 * s.FromX) - 3 * Skew(k);
     const auto toWork = [&](std::size_t row, std::size_t at) -> void* {
-        return s.Rows[row].Work + 3 * s.FromX + (at - 3 * Skew(row));
+        return reinterpret_cast<void*>(workAt[row] + at);
     };
 
     const TGroupMasks<V> masks = MakeGroupMasks<V>();
