@@ -118,9 +118,11 @@ template <class V, bool WithWorkAbove, class TLoad>
     if constexpr (WithWorkAbove)
         above = V::Or(above, V::And(aboveMask, load(r.WorkAbove, i, workAboveEnd)));
     const auto below = load(r.LandBelow, i, rowBytes);
-    const auto low = V::Set16(0x00FF);
+    const auto low = V::Set16(0x00FF), high = V::Set16(0x0100);
     const auto even = [low](auto v) { return V::And(v, low); };
-    const auto odd = [](auto v) { return V::template ShiftRight16<8>(v); };
+    // A multiply rather than a shift, so that the odd bytes take the
+    // multipliers' pipes rather than the shuffles' and shifts'.
+    const auto odd = [high](auto v) { return V::MaddUbs(v, high); };
     V::Store(evensAt, V::Add16(V::Add16(even(centre), even(right)), V::Add16(even(above), even(below))));
     V::Store(oddsAt, V::Add16(V::Add16(odd(centre), odd(right)), V::Add16(odd(above), odd(below))));
 }
@@ -132,7 +134,10 @@ template <class V, bool WithWorkAbove, class TLoad>
 // another thread may be writing, inside the pixels. A block starts on a
 // pixel's first byte, as the stretch does at any skew; so its groups start
 // on the same phases in every block.
-template <class V, bool WithWorkAbove>
+// Inside, when every group of the block lies wholly inside the row's
+// pixels, as in all blocks but the first and the last few: then no group
+// needs its checks.
+template <class V, bool WithWorkAbove, bool Inside>
 [[gnu::always_inline]] inline void SumFixedSamples(const TBlurRows& r, const TBlurStretch& s, std::size_t skew,
                                                    std::size_t first, const TGroupMasks<V>& masks,
                                                    std::uint16_t* sums) noexcept
@@ -146,6 +151,11 @@ template <class V, bool WithWorkAbove>
     const auto part = [](const std::uint8_t* row, std::ptrdiff_t at, std::ptrdiff_t limit) {
         return V::LoadPart(row, at, limit);
     };
+    const auto fetchAhead = [&r](std::size_t i) __attribute__((always_inline)) {
+        _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
+    };
 #pragma GCC unroll 3
     for (std::size_t q = 0; q < 3; ++q) {
         const std::size_t g = q * L::GroupSize;
@@ -153,14 +163,14 @@ template <class V, bool WithWorkAbove>
         const std::ptrdiff_t from = shift + static_cast<std::ptrdiff_t>(first + g);
         std::uint16_t* const evens = sums + g;
         std::uint16_t* const odds = sums + g + L::GroupSize / 2;
-        if (from + group <= begin || from >= end) {
+        if constexpr (Inside) {
+            fetchAhead(static_cast<std::size_t>(from));
+            SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, whole, evens, odds);
+        } else if (from + group <= begin || from >= end) {
             V::Store(evens, V::Zero());
             V::Store(odds, V::Zero());
         } else if (from >= 0 && from + group + 3 <= rowBytes && (!WithWorkAbove || from + group <= end)) {
-            const std::size_t i = static_cast<std::size_t>(from);
-            _mm_prefetch(reinterpret_cast<const char*>(r.Land + i + PrefetchAhead), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.Work + i + PrefetchAhead), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.LandBelow + i + PrefetchAhead), _MM_HINT_T0);
+            fetchAhead(static_cast<std::size_t>(from));
             SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, whole, evens, odds);
         } else {
             SumGroup<V, WithWorkAbove>(r, from, rowBytes, end, masks, phase, part, evens, odds);
@@ -340,8 +350,13 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     // from where each row takes its own pixels.
     const std::size_t insideFrom = count == L::Lanes ? (3 * Skew(count - 1) + L::Values - 1) / L::Values : blocks;
     const std::size_t insideTo = count == L::Lanes ? 3 * pixels / L::Values : 0;
+    // Each row's Work less its skew, taken once a stretch rather than at
+    // every store.
+    std::uintptr_t workAt[L::Lanes];
+    for (std::size_t k = 0; k < count; ++k)
+        workAt[k] = reinterpret_cast<std::uintptr_t>(s.Rows[k].Work + 3 * s.FromX) - 3 * Skew(k);
     const auto toWork = [&](std::size_t row, std::size_t at) -> void* {
-        return s.Rows[row].Work + 3 * s.FromX + (at - 3 * Skew(row));
+        return reinterpret_cast<void*>(workAt[row] + at);
     };
 
     const TGroupMasks<V> masks = MakeGroupMasks<V>();
@@ -355,20 +370,39 @@ void BlurStretchOf(const TBlurStretch& s) noexcept
     // sums are taken while the block before it runs, once that block's
     // sums are in registers. Inline, or each call spills the chains'
     // registers: GCC takes the attribute on a lambda only in this spelling.
-    const auto sumRow = [&](std::size_t k, std::size_t block) __attribute__((always_inline)) {
-        if (k == 0)
-            SumFixedSamples<V, true>(s.Rows[0], s, Skew(0), block * L::Values, masks, sums[0]);
-        else if (k < count)
-            SumFixedSamples<V, false>(s.Rows[k], s, Skew(k), block * L::Values, masks, sums[k]);
+    // Whether all rows' groups of a block are whole loads inside the
+    // pixels: the first row's last group and the last row's first are the
+    // extremes.
+    const auto inside = [&](std::size_t block) {
+        const std::ptrdiff_t begin = static_cast<std::ptrdiff_t>(s.FromX * 3), end = static_cast<std::ptrdiff_t>(s.ToX * 3);
+        const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>((s.LastX + 2) * 3);
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(block * L::Values);
+        const std::ptrdiff_t lowest = begin - static_cast<std::ptrdiff_t>(3 * Skew(count - 1)) + first;
+        const std::ptrdiff_t highest = begin + first + static_cast<std::ptrdiff_t>(L::Values);
+        return lowest >= 0 && lowest > begin - static_cast<std::ptrdiff_t>(L::GroupSize) && highest + 3 <= rowBytes &&
+               highest <= end;
+    };
+    const auto sumRow = [&](std::size_t k, std::size_t block, bool whole) __attribute__((always_inline)) {
+        if (whole) {
+            if (k == 0)
+                SumFixedSamples<V, true, true>(s.Rows[0], s, Skew(0), block * L::Values, masks, sums[0]);
+            else if (k < count)
+                SumFixedSamples<V, false, true>(s.Rows[k], s, Skew(k), block * L::Values, masks, sums[k]);
+        } else if (k == 0) {
+            SumFixedSamples<V, true, false>(s.Rows[0], s, Skew(0), block * L::Values, masks, sums[0]);
+        } else if (k < count) {
+            SumFixedSamples<V, false, false>(s.Rows[k], s, Skew(k), block * L::Values, masks, sums[k]);
+        }
     };
     for (std::size_t k = 0; k < count; ++k)
-        sumRow(k, 0);
+        sumRow(k, 0, false);
     TWavefront<V> wave = carry;
     for (std::size_t block = 0; block < blocks; ++block) {
         Gather<V>(sums, values);
+        const bool nextInside = block + 1 < blocks && inside(block + 1);
         const auto sumNext = [&](std::size_t k) __attribute__((always_inline)) {
             if (block + 1 < blocks)
-                sumRow(k, block + 1);
+                sumRow(k, block + 1, nextInside);
         };
         if (block == 0)
             RunBlock<V, true>(values, wave, carry, sumNext);
