@@ -67,71 +67,67 @@ void StraightforwardNoise(const TRastrum& landscape, TRastrum& work)
     }
 }
 
-VELL_FLOOR_TARGET void FloorReadTwoWriteOne(const TRastrum& a, const TRastrum& b, TRastrum& out, int width, int height)
+namespace {
+
+// A floor's pass over Out's rows, bottom-up as they lie in memory: the OR of
+// A's and B's bytes (Two) or a copy of A's, 32 bytes at a time, stored or
+// streamed from Out's first aligned byte on. The copy takes this loop rather
+// than the C library's memcpy, whose speed differs between systems (Windows'
+// is some 15% slower than glibc's), so that both systems' passes are
+// measured against the same.
+template <bool Two, bool Streamed>
+VELL_FLOOR_TARGET void FloorRows(const TRastrum& a, const TRastrum& b, TRastrum& out, int width, int height)
 {
     const std::size_t count = static_cast<std::size_t>(width) * 3;
     for (int y = height - 1; y >= 0; --y) {
         const std::uint8_t* pa = a.Row(y);
         const std::uint8_t* pb = b.Row(y);
         std::uint8_t* po = out.Row(y);
+        const auto byte = [&](std::size_t i) { return Two ? static_cast<std::uint8_t>(pa[i] | pb[i]) : pa[i]; };
         std::size_t i = 0;
 #if VELL_FLOOR_AVX2
-        for (; i + 32 <= count; i += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + i),
-                                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)),
-                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + i))));
+        if constexpr (Streamed)
+            for (; i < count && (reinterpret_cast<std::uintptr_t>(po + i) & 31u) != 0; ++i)
+                po[i] = byte(i);
+        for (; i + 32 <= count; i += 32) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i));
+            if constexpr (Two)
+                v = _mm256_or_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + i)));
+            if constexpr (Streamed)
+                _mm256_stream_si256(reinterpret_cast<__m256i*>(po + i), v);
+            else
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + i), v);
+        }
 #endif
         for (; i < count; ++i)
-            po[i] = pa[i] | pb[i];
+            po[i] = byte(i);
     }
-}
-
-VELL_FLOOR_TARGET void FloorReadTwoWriteOneStreamed(const TRastrum& a, const TRastrum& b, TRastrum& out, int width,
-                                                    int height)
-{
 #if VELL_FLOOR_AVX2
-    const std::size_t count = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0; --y) {
-        const std::uint8_t* pa = a.Row(y);
-        const std::uint8_t* pb = b.Row(y);
-        std::uint8_t* po = out.Row(y);
-        // Plain up to the first aligned byte, streamed from there.
-        std::size_t i = 0;
-        for (; i < count && (reinterpret_cast<std::uintptr_t>(po + i) & 31u) != 0; ++i)
-            po[i] = pa[i] | pb[i];
-        for (; i + 32 <= count; i += 32)
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(po + i),
-                                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)),
-                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + i))));
-        for (; i < count; ++i)
-            po[i] = pa[i] | pb[i];
-    }
-    _mm_sfence();
-#else
-    FloorReadTwoWriteOne(a, b, out, width, height);
+    if constexpr (Streamed)
+        _mm_sfence();
 #endif
 }
 
-VELL_FLOOR_TARGET void FloorReadOneWriteOneStreamed(const TRastrum& a, TRastrum& out, int width, int height)
+} // namespace
+
+void FloorReadTwoWriteOne(const TRastrum& a, const TRastrum& b, TRastrum& out, int width, int height)
 {
-#if VELL_FLOOR_AVX2
-    const std::size_t count = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0; --y) {
-        const std::uint8_t* pa = a.Row(y);
-        std::uint8_t* po = out.Row(y);
-        std::size_t i = 0;
-        for (; i < count && (reinterpret_cast<std::uintptr_t>(po + i) & 31u) != 0; ++i)
-            po[i] = pa[i];
-        for (; i + 32 <= count; i += 32)
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(po + i),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)));
-        for (; i < count; ++i)
-            po[i] = pa[i];
-    }
-    _mm_sfence();
-#else
-    FloorReadOneWriteOne(a, out, width, height);
-#endif
+    FloorRows<true, false>(a, b, out, width, height);
+}
+
+void FloorReadTwoWriteOneStreamed(const TRastrum& a, const TRastrum& b, TRastrum& out, int width, int height)
+{
+    FloorRows<true, true>(a, b, out, width, height);
+}
+
+void FloorReadOneWriteOne(const TRastrum& a, TRastrum& out, int width, int height)
+{
+    FloorRows<false, false>(a, a, out, width, height);
+}
+
+void FloorReadOneWriteOneStreamed(const TRastrum& a, TRastrum& out, int width, int height)
+{
+    FloorRows<false, true>(a, a, out, width, height);
 }
 
 void FloorPatch(const TRastrum& lens, TRastrum& work, int px, int py)
@@ -142,26 +138,6 @@ void FloorPatch(const TRastrum& lens, TRastrum& work, int px, int py)
         std::uint8_t* pw = work.Row(py + y) + static_cast<std::size_t>(px) * 3;
         for (std::size_t i = 0; i < count; ++i)
             pw[i] = static_cast<std::uint8_t>(pw[i] | pl[i]);
-    }
-}
-
-// A copy in the same loop as the floor above rather than the C library's
-// memcpy, whose speed differs between systems (Windows' is some 15% slower
-// than glibc's), so that both systems' passes are measured against the same.
-VELL_FLOOR_TARGET void FloorReadOneWriteOne(const TRastrum& a, TRastrum& out, int width, int height)
-{
-    const std::size_t count = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0; --y) {
-        const std::uint8_t* pa = a.Row(y);
-        std::uint8_t* po = out.Row(y);
-        std::size_t i = 0;
-#if VELL_FLOOR_AVX2
-        for (; i + 32 <= count; i += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + i),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + i)));
-#endif
-        for (; i < count; ++i)
-            po[i] = pa[i];
     }
 }
 
