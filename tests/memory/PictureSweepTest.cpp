@@ -21,14 +21,9 @@
 namespace vell::test {
 namespace {
 
-struct TShapes {
-    std::array<std::string, 4> Pictures;
-    friend bool operator==(const TShapes&, const TShapes&) = default;
-};
-
 TShapes ShapesOf(const TPictureSet& set)
 {
-    return {{Shape(set.Landscape), Shape(set.Leafs), Shape(set.Work), Shape(set.Lens)}};
+    return {Shape(set.Landscape), Shape(set.Leafs), Shape(set.Work), Shape(set.Lens)};
 }
 
 // Event on Set with its FailAt-th allocation failed: Work and the random
@@ -93,17 +88,10 @@ TEST_F(PictureSweep, StartUpLoadsAllOrNothingAtEveryFailedAllocation)
         if (failedFile.empty()) {
             EXPECT_EQ(shapes, whole);
         } else {
-            // The failure stops at the picture it names: those before it
-            // are whole, it is empty, the others were never made.
+            // The failure stops at the picture it names.
             const std::string names[] = {Files.Landscape, Files.Leafs, Files.Landscape, Files.Lens};
-            std::size_t k = 0;
-            while (k < 3 && shapes.Pictures[k] == whole.Pictures[k])
-                ++k;
-            // Empty, or absent when making the picture itself failed.
-            EXPECT_TRUE(shapes.Pictures[k] == "empty" || shapes.Pictures[k] == "absent") << k;
+            const std::size_t k = ExpectStoppedAtOnePicture(shapes, whole);
             EXPECT_EQ(names[k], failedFile) << k;
-            for (std::size_t later = k + 1; later < 4; ++later)
-                EXPECT_EQ(shapes.Pictures[later], "absent") << later;
         }
         RunEveryKind(set);
         return made;

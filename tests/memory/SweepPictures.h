@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +80,25 @@ inline std::string Shape(const std::unique_ptr<TRastrum>& picture)
     EXPECT_EQ(picture->Row(0), store.Row(0));
     return std::to_string(picture->Width()) + "x" + std::to_string(picture->Height()) + ":" +
            std::string(reinterpret_cast<const char*>(store.Data()), store.Size());
+}
+
+// The shapes of Landscape, Leafs, Work and Lens, in the order start-up
+// makes them.
+using TShapes = std::array<std::string, 4>;
+
+// Start-up stopped by a failure: the pictures before the one it stopped at
+// are as Whole has them, that one is empty (or absent, where making the
+// picture itself failed), and the later ones were never made. Returns the
+// place of the one it stopped at.
+inline std::size_t ExpectStoppedAtOnePicture(const TShapes& shapes, const TShapes& whole)
+{
+    std::size_t k = 0;
+    while (k < 3 && shapes[k] == whole[k])
+        ++k;
+    EXPECT_TRUE(shapes[k] == "empty" || shapes[k] == "absent") << k;
+    for (std::size_t later = k + 1; later < 4; ++later)
+        EXPECT_EQ(shapes[later], "absent") << later;
+    return k;
 }
 
 // vell-replay's output for `args` in `dir`.

@@ -85,8 +85,6 @@ void Raise(TSweptForm& form, const TEvent& event)
     }
 }
 
-using TShapes = std::array<std::string, 4>;
-
 TShapes ShapesOf(const TSweptForm& form)
 {
     return {Shape(form.Landscape), Shape(form.Leafs), Shape(form.Work), Shape(form.Lens)};
@@ -159,12 +157,7 @@ TEST_F(WindowSweep, CreationLoadsAllOrNothingAtEveryFailedAllocation)
             EXPECT_EQ(shapes, whole);
         } else {
             EXPECT_EQ(messages, OutOfMemory);
-            std::size_t k = 0;
-            while (k < 3 && shapes[k] == whole[k])
-                ++k;
-            EXPECT_TRUE(shapes[k] == "empty" || shapes[k] == "absent") << k;
-            for (std::size_t later = k + 1; later < 4; ++later)
-                EXPECT_EQ(shapes[later], "absent") << later;
+            ExpectStoppedAtOnePicture(shapes, whole);
         }
         RunEveryKind(*Form);
         return made;
