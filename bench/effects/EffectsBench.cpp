@@ -27,7 +27,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -475,14 +474,6 @@ void AddPagesComparisons(std::vector<Comparison>& all)
 // pass over twice their size has filled; which way a pass takes by size
 // rests on these.
 // range(0), range(1): size; range(2): threads; range(3): 0 cached, 1 streamed.
-struct TStoresScope {
-    explicit TStoresScope(std::int64_t streamed)
-    {
-        effects::HoldStores(streamed ? effects::TStores::Streamed : effects::TStores::Cached);
-    }
-    ~TStoresScope() { effects::HoldStores(std::nullopt); }
-};
-
 void FillCaches()
 {
     static std::vector<std::uint8_t> other(std::max<std::size_t>(2 * LargestCacheBytes(), std::size_t{64} << 20));
@@ -496,7 +487,7 @@ void AfterOtherWork(benchmark::State& state, TPass&& pass)
 {
     const auto [w, h, p] = Sized(state);
     const TThreadScope threads(state.range(2));
-    const TStoresScope stores(state.range(3));
+    const effects::THeldStores stores(state.range(3) != 0 ? effects::TStores::Streamed : effects::TStores::Cached);
     for (auto _ : state) {
         state.PauseTiming();
         FillCaches();

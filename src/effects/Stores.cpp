@@ -22,9 +22,14 @@ TStores StoresFor(std::size_t bytes) noexcept
     return cache != 0 && bytes > cache ? TStores::Streamed : TStores::Cached;
 }
 
-void HoldStores(std::optional<TStores> stores) noexcept
+THeldStores::THeldStores(TStores stores) noexcept
 {
-    Held.store(stores ? static_cast<int>(*stores) : BySize, std::memory_order_relaxed);
+    Held.store(static_cast<int>(stores), std::memory_order_relaxed);
+}
+
+THeldStores::~THeldStores()
+{
+    Held.store(BySize, std::memory_order_relaxed);
 }
 
 } // namespace vell::effects

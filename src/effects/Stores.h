@@ -3,7 +3,6 @@
 #include "effects/Kernels.h"
 
 #include <cstddef>
-#include <optional>
 
 namespace vell::effects {
 
@@ -13,8 +12,14 @@ namespace vell::effects {
 // otherwise, where the next pass and the presentation find it again.
 TStores StoresFor(std::size_t Bytes) noexcept;
 
-// For benchmarks: every pass from now on stores as told, or by size again
-// with nullopt.
-void HoldStores(std::optional<TStores> Stores) noexcept;
+// For tests and benchmarks: while one lives, every pass stores as told
+// rather than by size.
+class THeldStores {
+public:
+    explicit THeldStores(TStores Stores) noexcept;
+    ~THeldStores();
+    THeldStores(const THeldStores&) = delete;
+    THeldStores& operator=(const THeldStores&) = delete;
+};
 
 } // namespace vell::effects

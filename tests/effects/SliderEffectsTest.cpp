@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 
 
@@ -20,11 +19,6 @@ namespace vell::test {
 namespace {
 
 using SliderEffects = test::KernelSetTest;
-
-struct TStoresScope {
-    explicit TStoresScope(effects::TStores Stores) { effects::HoldStores(Stores); }
-    ~TStoresScope() { effects::HoldStores(std::nullopt); }
-};
 
 TEST_P(SliderEffects, EndPositionsCopyOnePictureByteForByte)
 {
@@ -157,7 +151,7 @@ TEST_P(SliderEffects, EveryThreadCountGivesTheSamePicture)
         const auto fade = StoreBytes(*work);
         for (const std::int32_t threads : {1, 2, 3, 4})
             for (const effects::TStores stores : {effects::TStores::Cached, effects::TStores::Streamed}) {
-                const TStoresScope held(stores);
+                const effects::THeldStores held(stores);
                 const auto at = std::to_string(threads) + " threads at " + std::to_string(p) +
                                 (stores == effects::TStores::Streamed ? ", streamed" : ", cached");
                 threads::SetCount(threads);
